@@ -1,0 +1,77 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/files/Value.h"
+
+namespace engine {
+
+using Data = std::vector<unsigned char>;
+
+// File access as the game sees it: a writable folder, an ordered list of search paths where the first
+// hit wins, and whole-file reads. Relative search paths are taken under the resource root (the app's
+// bundled assets). Paths of folders always end with "/". Safe from any thread.
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+    // Back to a fresh instance: resource root = the working folder, one search path (the resource root),
+    // default writable path. Tests call it in their set-up.
+    static void resetInstance();
+
+    // The folder the bundled assets live in; relative search paths are resolved under it.
+    void setDefaultResourceRootPath(const std::string& path);
+    std::string getDefaultResourceRootPath() const;
+
+    // The writable folder (set by the host, or by a test); created when missing.
+    void setWritablePath(const std::string& path);
+    std::string getWritablePath() const;
+
+    void setSearchPaths(const std::vector<std::string>& paths);
+    // Appends by default, so a later path (such as the download root) never shadows an earlier one;
+    // a path already listed stays where it is unless asked for at the front.
+    void addSearchPath(const std::string& path, bool front = false);
+    std::vector<std::string> getSearchPaths() const;
+
+    // The first search path under which the name exists (file or folder). An absolute name is given back
+    // when it exists. "" when nothing matches.
+    std::string fullPathForFilename(const std::string& filename) const;
+    bool isFileExist(const std::string& filename) const;
+    bool isDirectoryExist(const std::string& dirPath) const;
+    static bool isAbsolutePath(const std::string& path);
+    long long getFileSize(const std::string& filename) const;  // -1 when missing
+
+    // Whole-file reads by name (searched) or absolute path; empty when missing or unreadable.
+    Data getDataFromFile(const std::string& filename) const;
+    std::string getStringFromFile(const std::string& filename) const;
+    // The root dictionary of an XML property list; empty (and logged) when missing or malformed.
+    ValueMap getValueMapFromFile(const std::string& filename) const;
+    ValueVector getValueVectorFromFile(const std::string& filename) const;
+
+    bool writeDataToFile(const Data& data, const std::string& fullPath) const;
+    bool writeStringToFile(const std::string& text, const std::string& fullPath) const;
+
+    // Folder operations take absolute paths (or paths under the working folder).
+    bool createDirectory(const std::string& dirPath) const;  // with every missing parent
+    bool removeDirectory(const std::string& dirPath) const;  // with everything in it
+    bool removeFile(const std::string& filePath) const;
+    bool renameFile(const std::string& oldFullPath, const std::string& newFullPath) const;
+    bool renameFile(const std::string& dirPath, const std::string& oldName, const std::string& newName) const;
+    // Full paths of the entries, sorted; folders end with "/".
+    std::vector<std::string> listFiles(const std::string& dirPath) const;
+
+private:
+    FileUtils();
+    void resetState();
+    std::string resolveLocked(const std::string& filename) const;
+    std::string normalisedFolder(const std::string& path) const;
+    Value readPlistRoot(const std::string& filename) const;
+
+    mutable std::mutex mutex_;
+    std::string resourceRoot_;
+    std::string writablePath_;
+    std::vector<std::string> searchPaths_;
+};
+
+}  // namespace engine
