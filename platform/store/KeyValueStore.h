@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "platform/files/Value.h"
+
+namespace engine {
+
+// The persisted key-value store: text, integer and boolean values under text keys. Setters change the
+// store in memory; flush() writes the whole store to its file atomically (temporary file, sync, rename,
+// sync of the folder), so a crash at any moment leaves either the previous file or the new one.
+//
+// File format, version 1 (ours; UTF-8 text, byte lengths so keys and values may hold anything):
+//   "lvkv 1\n"
+//   per entry, in key order: "<t> <key bytes> <value bytes>\n<key>\n<value>\n"
+//     where <t> is "s" (text), "i" (integer, decimal) or "b" (boolean, "1" or "0")
+//   "end <entry count> <crc32 of everything before this line, 8 hex digits>\n"
+// A file that does not read exactly like this (truncated, garbled, wrong checksum) is renamed to
+// "<file>.corrupt" (replacing an older one), logged, and the store starts empty.
+class KeyValueStore {
+public:
+    static constexpr const char* kFileName = "keyvalue.store";
+
+    // The store of the app, in the writable folder; loaded on first use.
+    static KeyValueStore* getInstance();
+    // Drops the app's store from memory; the next getInstance() loads it from disk again, as a
+    // relaunch would. Unflushed changes are lost, as they would be in a crash.
+    static void resetInstance();
+
+    explicit KeyValueStore(std::string filePath);
+
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "") const;
+    int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
+    bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
+    bool hasKey(const std::string& key) const;
+
+    void setStringForKey(const std::string& key, const std::string& value);
+    void setIntegerForKey(const std::string& key, int value);
+    void setBoolForKey(const std::string& key, bool value);
+    void deleteValueForKey(const std::string& key);
+
+    // Writes the whole store; false (and logged) when the file could not be written, in which case the
+    // previous file is untouched.
+    bool flush();
+
+    const std::string& filePath() const { return filePath_; }
+
+    // Called at fixed points inside flush(): "partial" (half the bytes written to the temporary file),
+    // "written", "synced", "renamed". Tests stop the process there to prove the write is atomic.
+    using FlushHook = std::function<void(const char* stage)>;
+    static void setFlushHook(FlushHook hook);
+
+    // The file's text for these entries, and the reverse; parse() fails on anything but a whole file.
+    static std::string serialise(const std::map<std::string, Value>& entries);
+    static bool parse(const std::string& text, std::map<std::string, Value>& entries, std::string& error);
+
+private:
+    void load();
+    void setAside(const std::string& reason);
+    bool writeAtomically(const std::string& text);
+    const Value* find(const std::string& key) const;
+    void set(const std::string& key, Value value);
+
+    std::string filePath_;
+    mutable std::mutex mutex_;
+    std::map<std::string, Value> entries_;
+};
+
+}  // namespace engine
