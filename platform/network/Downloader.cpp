@@ -1,0 +1,235 @@
+#include "platform/network/Downloader.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/log/SystemLog.h"
+
+namespace engine {
+
+namespace {
+
+const char* const kTag = "engine.downloader";
+
+std::mutex& defaultPosterMutex() {
+    static std::mutex m;
+    return m;
+}
+
+Downloader::Poster& defaultPosterSlot() {
+    static Downloader::Poster poster;
+    return poster;
+}
+
+void initCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+void logError(const std::string& text) {
+    SystemLog::write(SystemLog::Priority::Error, kTag, text);
+}
+
+void removeQuietly(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+}
+
+}  // namespace
+
+// What posted callbacks share with the downloader: they run only while it is alive.
+struct Downloader::Shared {
+    std::atomic<bool> alive{true};
+    std::atomic<bool> cancel{false};
+};
+
+// One transfer's state on its worker thread.
+struct Downloader::Worker {
+    Downloader* self = nullptr;
+    std::shared_ptr<const Task> task;
+    CURL* curl = nullptr;
+    std::FILE* file = nullptr;
+    bool writeFailed = false;
+    int64_t reported = 0;
+};
+
+size_t Downloader::writeBody(char* data, size_t size, size_t count, void* user) {
+    auto* worker = static_cast<Worker*>(user);
+    size_t bytes = size * count;
+    if (std::fwrite(data, 1, bytes, worker->file) != bytes) {
+        worker->writeFailed = true;
+        return 0;  // makes libcurl stop with a write error
+    }
+    return bytes;
+}
+
+Downloader::Downloader() : Downloader(Options{}) {}
+
+Downloader::Downloader(Options options, Poster poster)
+    : options_(options), poster_(poster ? std::move(poster) : defaultPoster()), shared_(std::make_shared<Shared>()) {
+    initCurlOnce();
+}
+
+Downloader::~Downloader() {
+    shared_->alive = false;
+    shared_->cancel = true;
+    std::list<std::thread> workers;
+    {
+        std::lock_guard<std::mutex> lock(workersMutex_);
+        workers.swap(workers_);
+    }
+    for (auto& worker : workers) {
+        worker.join();
+    }
+}
+
+void Downloader::setDefaultPoster(Poster poster) {
+    std::lock_guard<std::mutex> lock(defaultPosterMutex());
+    defaultPosterSlot() = std::move(poster);
+}
+
+Downloader::Poster Downloader::defaultPoster() {
+    std::lock_guard<std::mutex> lock(defaultPosterMutex());
+    return defaultPosterSlot();
+}
+
+void Downloader::cancelAll() {
+    shared_->cancel = true;
+}
+
+std::shared_ptr<const Downloader::Task> Downloader::createDownloadFileTask(const std::string& url, const std::string& storagePath,
+                                                               const std::string& identifier) {
+    auto task = std::make_shared<Task>();
+    task->id = nextTaskId_++;
+    task->url = url;
+    task->storagePath = storagePath;
+    task->identifier = identifier;
+    shared_->cancel = false;
+    std::lock_guard<std::mutex> lock(workersMutex_);
+    workers_.emplace_back([this, task] { run(task); });
+    return task;
+}
+
+void Downloader::post(std::function<void()> work) {
+    if (!poster_) {
+        logError("no engine queue to post a download callback to; dropped");
+        return;
+    }
+    std::shared_ptr<Shared> shared = shared_;
+    poster_([shared, work = std::move(work)] {
+        if (shared->alive) {
+            work();
+        }
+    });
+}
+
+// On the worker thread, from libcurl. Reports are spaced (every 1% of a known size, or 16 KiB) so a
+// fast transfer does not flood the engine queue; the last one is always sent before the result.
+bool Downloader::onTransferProgress(Worker& worker, int64_t total, int64_t now) {
+    if (shared_->cancel) {
+        return false;
+    }
+    long status = 0;
+    curl_easy_getinfo(worker.curl, CURLINFO_RESPONSE_CODE, &status);
+    const int64_t step = total > 0 ? std::max<int64_t>(1, total / 100) : 16 * 1024;
+    if (status >= 200 && status <= 299 && now > worker.reported && (now - worker.reported >= step || now == total)) {
+        postProgress(worker, now, total);
+    }
+    return true;
+}
+
+void Downloader::postProgress(Worker& worker, int64_t now, int64_t total) {
+    int64_t delta = now - worker.reported;
+    worker.reported = now;
+    std::shared_ptr<const Task> task = worker.task;
+    post([this, task, delta, now, total] {
+        if (onTaskProgress) {
+            onTaskProgress(*task, delta, now, total);
+        }
+    });
+}
+
+void Downloader::finish(const std::shared_ptr<const Task>& task, Error error, int code, const std::string& message,
+                        bool ok) {
+    if (!ok) {
+        logError("download failed: " + task->url + ": " + message);
+    }
+    post([this, task, error, code, message, ok] {
+        if (ok && onFileTaskSuccess) {
+            onFileTaskSuccess(*task);
+        } else if (!ok && onTaskError) {
+            onTaskError(*task, error, code, message);
+        }
+    });
+}
+
+void Downloader::run(std::shared_ptr<const Task> task) {
+    const std::string part = task->storagePath + ".part";
+    std::error_code ec;
+    std::filesystem::path parent = std::filesystem::path(task->storagePath).parent_path();
+    if (!parent.empty()) {
+        std::filesystem::create_directories(parent, ec);
+    }
+    Worker worker{this, task, nullptr, std::fopen(part.c_str(), "wb")};
+    if (!worker.file) {
+        finish(task, Error::File, 0, "can not open " + part, false);
+        return;
+    }
+
+    CURL* curl = curl_easy_init();
+    worker.curl = curl;
+    char errorText[CURL_ERROR_SIZE] = {0};
+    curl_easy_setopt(curl, CURLOPT_URL, task->url.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, options_.connectTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, options_.lowSpeedTimeSeconds);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &worker);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, +[](void* user, curl_off_t total, curl_off_t now, curl_off_t,
+                                                          curl_off_t) -> int {
+        auto* w = static_cast<Worker*>(user);
+        return w->self->onTransferProgress(*w, total, now) ? 0 : 1;
+    });
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &worker);
+
+    CURLcode result = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_off_t total = 0;
+    curl_easy_getinfo(curl, CURLINFO_SIZE_DOWNLOAD_T, &total);
+    curl_easy_cleanup(curl);
+    bool closed = std::fclose(worker.file) == 0;
+
+    if (shared_->cancel && result == CURLE_ABORTED_BY_CALLBACK) {
+        removeQuietly(part);
+        finish(task, Error::Cancelled, 0, "cancelled", false);
+    } else if (result != CURLE_OK || worker.writeFailed || !closed) {
+        removeQuietly(part);
+        std::string text = errorText[0] ? errorText : curl_easy_strerror(result);
+        finish(task, worker.writeFailed || !closed ? Error::File : Error::Transfer, static_cast<int>(result), text,
+               false);
+    } else if (status < 200 || status > 299) {
+        removeQuietly(part);
+        finish(task, Error::HttpStatus, static_cast<int>(status), "HTTP status " + std::to_string(status), false);
+    } else if (std::filesystem::rename(part, task->storagePath, ec); ec) {
+        removeQuietly(part);
+        finish(task, Error::File, 0, "can not rename " + part + ": " + ec.message(), false);
+    } else {
+        if (total > worker.reported) {
+            postProgress(worker, total, total);
+        }
+        finish(task, Error::Transfer, 0, "", true);
+    }
+}
+
+}  // namespace engine
