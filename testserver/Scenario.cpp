@@ -1,0 +1,80 @@
+#include "testserver/Scenario.h"
+
+namespace testserver {
+namespace {
+
+ScenarioRule ruleOf(const std::string& command, int tryNumber) {
+    ScenarioRule rule;
+    rule.command = command;
+    rule.first = tryNumber <= 0 ? 1 : tryNumber;
+    rule.last = tryNumber <= 0 ? 0 : tryNumber;
+    return rule;
+}
+
+}  // namespace
+
+void Scenario::fail(const std::string& command, int tryNumber, Fault fault, bool always) {
+    ScenarioRule rule = ruleOf(command, tryNumber);
+    if (always) rule.last = 0;
+    rule.fault = fault;
+    add(std::move(rule));
+}
+
+void Scenario::replyBytes(const std::string& command, int tryNumber, std::string bytes) {
+    ScenarioRule rule = ruleOf(command, tryNumber);
+    rule.reply = std::move(bytes);
+    add(std::move(rule));
+}
+
+void Scenario::reels(const std::string& command, int tryNumber, Grid grid) {
+    ScenarioRule rule = ruleOf(command, tryNumber);
+    rule.grid = std::move(grid);
+    add(std::move(rule));
+}
+
+void Scenario::force(const std::string& command, int tryNumber, Forced kind) {
+    ScenarioRule rule = ruleOf(command, tryNumber);
+    rule.forced = kind;
+    add(std::move(rule));
+}
+
+void Scenario::setVersion(VersionOptions options) {
+    std::lock_guard lock(mutex_);
+    version_ = std::move(options);
+}
+
+VersionOptions Scenario::version() const {
+    std::lock_guard lock(mutex_);
+    return version_;
+}
+
+std::optional<ScenarioRule> Scenario::ruleFor(const std::string& command, int tryNumber) const {
+    // Each aspect (fault, reply, reels) comes from the earliest rule that covers the try and sets it.
+    std::lock_guard lock(mutex_);
+    std::optional<ScenarioRule> merged;
+    for (const auto& rule : rules_) {
+        if (!rule.covers(command, tryNumber)) continue;
+        if (!merged) {
+            merged = rule;
+            continue;
+        }
+        if (!merged->fault) merged->fault = rule.fault;
+        if (!merged->reply) merged->reply = rule.reply;
+        if (!merged->grid) merged->grid = rule.grid;
+        if (!merged->forced) merged->forced = rule.forced;
+    }
+    return merged;
+}
+
+void Scenario::clear() {
+    std::lock_guard lock(mutex_);
+    rules_.clear();
+    version_ = VersionOptions{};
+}
+
+void Scenario::add(ScenarioRule rule) {
+    std::lock_guard lock(mutex_);
+    rules_.push_back(std::move(rule));
+}
+
+}  // namespace testserver

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "net/MessageFactory.h"
+#include "testserver/SpinEngine.h"
+
+namespace testserver {
+
+// What the wire shows instead of the normal reply.
+struct Fault {
+    enum class Kind { Status, Delay, EmptyBody, Truncated, Garbage, Drop };
+
+    Kind kind = Kind::Status;
+    int status = 200;
+    std::chrono::milliseconds delay{0};
+
+    // HTTP status (404, 810, 811, 823, 824, 500, ...) with an empty body.
+    static Fault httpStatus(int code) { return {Kind::Status, code, {}}; }
+    // The normal reply, sent after the server thread waited this long (capped at kMaxDelay).
+    static Fault delayed(std::chrono::milliseconds ms) { return {Kind::Delay, 200, ms}; }
+    // Status 200 and no body.
+    static Fault emptyBody() { return {Kind::EmptyBody, 200, {}}; }
+    // Status 200 and the first half of the normal reply.
+    static Fault truncated() { return {Kind::Truncated, 200, {}}; }
+    // Status 200 and bytes that are no record.
+    static Fault garbage() { return {Kind::Garbage, 200, {}}; }
+    // The reply's headers go out, then the connection closes before the body.
+    static Fault dropped() { return {Kind::Drop, 200, {}}; }
+
+    static constexpr std::chrono::milliseconds kMaxDelay{10000};
+};
+
+// One rule: tries first..last (counting from 1; last 0 = every later try) of one command.
+struct ScenarioRule {
+    std::string command;
+    int first = 1;
+    int last = 0;
+    std::optional<Fault> fault;
+    std::optional<std::string> reply;  // fixed reply bytes, sent as they are
+    std::optional<Grid> grid;          // the reels a spin shows, paid as usual
+    std::optional<Forced> forced;      // a branch the reels must reach
+
+    bool covers(const std::string& cmd, int tryNumber) const {
+        return cmd == command && tryNumber >= first && (last == 0 || tryNumber <= last);
+    }
+};
+
+// The fields of the version reply a test may set. Unset lists take the server's own values: the
+// server's root as the one game root and its content packages with the server as their mirror.
+struct VersionOptions {
+    int status = 1;
+    std::string appVersion = "1.0.0";
+    bool forceUpdate = false;
+    bool hasUpdate = false;
+    std::optional<std::vector<std::string>> entrys;
+    std::vector<std::string> downloads{"https://play.example.invalid/lumenvale"};
+    // Requests whose header carries an older app version (major << 16 | minor << 8 | patch) get 810.
+    std::int32_t minimumAppVersion = 0;
+    // Per package name, the mirror list to offer instead of the server's own address.
+    std::map<std::string, std::vector<std::string>> mirrors;
+};
+
+// Per command and per try, what the server answers instead of its normal reply. For each aspect the
+// earliest rule that covers a try and sets it wins. Thread-safe: tests change it while the server runs.
+class Scenario {
+public:
+    // A fault on one try, or on every try from `first` when `always` is set.
+    void fail(const std::string& command, int tryNumber, Fault fault, bool always = false);
+    void failAlways(const std::string& command, Fault fault) { fail(command, 1, fault, true); }
+    // Fixed reply bytes on one try (0 = every try).
+    void replyBytes(const std::string& command, int tryNumber, std::string bytes);
+    // A fixed reply record on one try (0 = every try), encoded with the compact protocol.
+    template <class T>
+    void reply(const std::string& command, int tryNumber, const T& record) {
+        std::vector<std::uint8_t> bytes;
+        MessageFactory::encode(record, bytes, 0);
+        replyBytes(command, tryNumber, std::string(bytes.begin(), bytes.end()));
+    }
+    // The reels of one spin try (0 = every try) of "game/spin", "game/ninja" or "champ/spin".
+    void reels(const std::string& command, int tryNumber, Grid grid);
+    void force(const std::string& command, int tryNumber, Forced kind);
+
+    void setVersion(VersionOptions options);
+    VersionOptions version() const;
+
+    // The rules covering this try, merged; null when none does.
+    std::optional<ScenarioRule> ruleFor(const std::string& command, int tryNumber) const;
+    void clear();
+
+private:
+    void add(ScenarioRule rule);
+
+    mutable std::mutex mutex_;
+    std::vector<ScenarioRule> rules_;
+    VersionOptions version_;
+};
+
+}  // namespace testserver

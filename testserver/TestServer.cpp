@@ -1,0 +1,198 @@
+#include "testserver/TestServer.h"
+
+#include <httplib.h>
+
+#include <cstdio>
+
+#include "testserver/Commands.h"
+
+namespace testserver {
+namespace {
+
+constexpr const char* kHost = "127.0.0.1";
+constexpr std::string_view kContentPrefix = "content/";
+constexpr auto kStartLimit = std::chrono::seconds(5);
+
+// Bytes no record decodes from: every field header names a wire type the protocol lacks.
+const std::string kGarbage(16, '\xff');
+
+// The command text after the root. The root ends in "/", so a command that itself begins with "/"
+// arrives with a doubled slash; only the root's own slash is taken off.
+std::string commandOf(const std::string& path) { return path.empty() || path[0] != '/' ? path : path.substr(1); }
+
+std::string faultText(const Fault& f) {
+    switch (f.kind) {
+        case Fault::Kind::Status:
+            return "status " + std::to_string(f.status);
+        case Fault::Kind::Delay:
+            return "delay " + std::to_string(f.delay.count()) + "ms";
+        case Fault::Kind::EmptyBody:
+            return "empty body";
+        case Fault::Kind::Truncated:
+            return "truncated";
+        case Fault::Kind::Garbage:
+            return "garbage";
+        case Fault::Kind::Drop:
+            return "drop";
+    }
+    return {};
+}
+
+// The reply put on the wire as a fault wants it; status and body of the normal reply otherwise.
+void applyReply(const Reply& reply, const std::optional<Fault>& fault, httplib::Response& res) {
+    res.status = reply.status;
+    std::string body = reply.body;
+    if (fault) {
+        switch (fault->kind) {
+            case Fault::Kind::Status:
+                res.status = fault->status;
+                body.clear();
+                break;
+            case Fault::Kind::EmptyBody:
+                res.status = 200;
+                body.clear();
+                break;
+            case Fault::Kind::Truncated:
+                res.status = 200;
+                body.resize(body.size() / 2);
+                break;
+            case Fault::Kind::Garbage:
+                res.status = 200;
+                body = kGarbage;
+                break;
+            case Fault::Kind::Drop:
+                // The headers promise a body; the provider fails before a byte of it, which closes
+                // the connection.
+                res.status = 200;
+                res.set_content_provider(reply.body.size() + 1, reply.contentType,
+                                         [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+                return;
+            case Fault::Kind::Delay:
+                break;
+        }
+    }
+    res.set_content(body, reply.contentType);
+}
+
+}  // namespace
+
+TestServer::TestServer(ServerOptions options)
+    : options_(std::move(options)), content_(options_.contentDir), state_(options_.seed) {}
+
+TestServer::~TestServer() { stop(); }
+
+bool TestServer::start() {
+    if (running_) return true;
+    if (options_.https) {
+        certificates_ = std::make_unique<Certificates>();
+        if (!certificates_->ok()) return false;
+        auto ssl = std::make_unique<httplib::SSLServer>(certificates_->certFile().c_str(), certificates_->keyFile().c_str());
+        if (!ssl->is_valid()) {
+            std::fprintf(stderr, "test server: the TLS server did not take the run certificate\n");
+            return false;
+        }
+        server_ = std::move(ssl);
+    } else {
+        server_ = std::make_unique<httplib::Server>();
+    }
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
+    server_->Get(".*", handler);
+    server_->Post(".*", handler);
+    server_->Put(".*", handler);
+    if (options_.port == 0) {
+        port_ = server_->bind_to_any_port(kHost);
+    } else {
+        port_ = server_->bind_to_port(kHost, options_.port) ? options_.port : -1;
+    }
+    if (port_ <= 0) {
+        std::fprintf(stderr, "test server: cannot bind %s:%d\n", kHost, options_.port);
+        port_ = 0;
+        return false;
+    }
+    {
+        std::lock_guard lock(stopMutex_);
+        stopping_ = false;
+    }
+    started_ = std::chrono::steady_clock::now();
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // stop() only takes effect once the accept loop runs, so wait for it (bounded).
+    const auto limit = std::chrono::steady_clock::now() + kStartLimit;
+    while (!server_->is_running() && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+    running_ = server_->is_running();
+    if (!running_) std::fprintf(stderr, "test server: the accept loop did not start\n");
+    return running_;
+}
+
+void TestServer::stop() {
+    {
+        std::lock_guard lock(stopMutex_);
+        stopping_ = true;
+    }
+    stopSignal_.notify_all();
+    if (server_) server_->stop();
+    if (thread_.joinable()) thread_.join();
+    running_ = false;
+}
+
+std::string TestServer::root() const {
+    return std::string(options_.https ? "https" : "http") + "://" + kHost + ":" + std::to_string(port_) + "/";
+}
+
+std::string TestServer::caFile() const { return certificates_ ? certificates_->caFile() : std::string(); }
+
+int TestServer::nextTry(const std::string& command) {
+    std::lock_guard lock(triesMutex_);
+    return ++tries_[command];
+}
+
+void TestServer::waitDelay(std::chrono::milliseconds ms) {
+    std::unique_lock lock(stopMutex_);
+    stopSignal_.wait_for(lock, std::min(ms, Fault::kMaxDelay), [this] { return stopping_; });
+}
+
+void TestServer::handle(const httplib::Request& req, httplib::Response& res) {
+    JournalEntry entry;
+    entry.command = commandOf(req.path);
+    entry.method = req.method;
+    entry.body = req.body;
+    entry.tryNumber = nextTry(entry.command);
+    entry.at = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_);
+    std::optional<ScenarioRule> rule = scenario_.ruleFor(entry.command, entry.tryNumber);
+    std::optional<Fault> fault = rule ? rule->fault : std::nullopt;
+    if (fault && fault->kind == Fault::Kind::Delay) waitDelay(fault->delay);
+
+    Reply reply;
+    const bool content = entry.command.rfind(kContentPrefix, 0) == 0;
+    const CommandRow* row = content ? nullptr : findCommand(entry.command);
+    if (row != nullptr) {
+        if (carriesHeader(row->form)) entry.header = RequestHeader::parse(req.body);
+        entry.record = describeRecord(row->record, req.body);
+    }
+    if (rule && rule->reply) {
+        reply.body = *rule->reply;
+    } else if (content) {
+        auto bytes = content_.read(entry.command.substr(kContentPrefix.size()));
+        reply = bytes ? Reply{200, *bytes, "application/zip"} : Reply{404, {}};
+    } else if (row == nullptr) {
+        reply = Reply{404, {}};
+    } else if (!fault || fault->kind == Fault::Kind::Delay || fault->kind == Fault::Kind::Truncated ||
+               fault->kind == Fault::Kind::Drop) {
+        // Faults that still need the normal reply run the command; the others leave the state alone.
+        Request request;
+        request.command = entry.command;
+        request.body = req.body;
+        request.header = entry.header;
+        request.rule = rule;
+        request.root = root();
+        request.content = &content_;
+        request.version = scenario_.version();
+        std::lock_guard lock(stateMutex_);
+        reply = dispatch(state_, *row, request);
+    }
+    applyReply(reply, fault, res);
+    entry.status = fault && fault->kind == Fault::Kind::Drop ? 0 : res.status;
+    entry.outcome = fault ? faultText(*fault) : (rule && rule->reply ? "fixed reply" : "reply");
+    journal_.add(std::move(entry));
+}
+
+}  // namespace testserver

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "testserver/Certificates.h"
+#include "testserver/ContentStore.h"
+#include "testserver/GameState.h"
+#include "testserver/Journal.h"
+#include "testserver/Scenario.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace testserver {
+
+struct ServerOptions {
+    int port = 0;            // 0: an ephemeral port
+    bool https = false;      // serve TLS with a certificate made for this run
+    std::uint64_t seed = 1;  // the spins' generator; the same seed and scenario give the same replies
+    std::string contentDir;  // the folder of content packages; empty: none offered
+};
+
+// The local game server. It listens on 127.0.0.1 only, answers every command of the client with the
+// command's reply record, and stops by itself when its owner ends.
+class TestServer {
+public:
+    explicit TestServer(ServerOptions options = {});
+    ~TestServer();
+    TestServer(const TestServer&) = delete;
+    TestServer& operator=(const TestServer&) = delete;
+
+    // Binds the port and starts the server thread. False when it cannot (the reason is on stderr).
+    bool start();
+    void stop();
+    bool running() const { return running_; }
+
+    int port() const { return port_; }
+    // "http://127.0.0.1:PORT/" (or https), always ending in "/".
+    std::string root() const;
+    // The authority a client must trust in HTTPS mode; empty otherwise.
+    std::string caFile() const;
+
+    Scenario& scenario() { return scenario_; }
+    Journal& journal() { return journal_; }
+    ContentStore& content() { return content_; }
+
+    // Runs f(GameState&) under the server's lock, so a test can read or change accounts and the clock.
+    template <class F>
+    auto withState(F&& f) {
+        std::lock_guard lock(stateMutex_);
+        return f(state_);
+    }
+
+private:
+    void handle(const httplib::Request& req, httplib::Response& res);
+    int nextTry(const std::string& command);
+    // Waits up to `ms` (bounded by Fault::kMaxDelay) or until the server stops.
+    void waitDelay(std::chrono::milliseconds ms);
+
+    ServerOptions options_;
+    std::unique_ptr<Certificates> certificates_;
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    std::atomic<bool> running_{false};
+    int port_ = 0;
+    std::chrono::steady_clock::time_point started_;
+
+    Scenario scenario_;
+    Journal journal_;
+    ContentStore content_;
+
+    std::mutex stateMutex_;
+    GameState state_;
+
+    std::mutex triesMutex_;
+    std::map<std::string, int> tries_;
+
+    std::mutex stopMutex_;
+    std::condition_variable stopSignal_;
+    bool stopping_ = false;
+};
+
+}  // namespace testserver
