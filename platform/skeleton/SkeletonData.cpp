@@ -1,0 +1,97 @@
+#include "platform/skeleton/SkeletonData.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxDepth = 64;
+
+// The largest "time" of any key below value (timelines nest: bones, slots, deform by skin, ...).
+void latestKeyTime(const rapidjson::Value& value, int depth, double& latest) {
+    if (depth > kMaxDepth) {
+        return;
+    }
+    if (value.IsObject()) {
+        for (auto it = value.MemberBegin(); it != value.MemberEnd(); ++it) {
+            if (std::string(it->name.GetString()) == "time" && it->value.IsNumber()) {
+                latest = std::max(latest, it->value.GetDouble());
+            } else {
+                latestKeyTime(it->value, depth + 1, latest);
+            }
+        }
+    } else if (value.IsArray()) {
+        for (const auto& item : value.GetArray()) {
+            latestKeyTime(item, depth + 1, latest);
+        }
+    }
+}
+
+float numberOr(const rapidjson::Value& object, const char* name, float fallback) {
+    auto it = object.FindMember(name);
+    return it != object.MemberEnd() && it->value.IsNumber() ? it->value.GetFloat() : fallback;
+}
+
+}  // namespace
+
+std::shared_ptr<SkeletonData> SkeletonData::parse(const std::string& jsonText, float scale, std::string& error) {
+    rapidjson::Document document;
+    document.Parse<rapidjson::kParseIterativeFlag>(jsonText.c_str(), jsonText.size());
+    if (document.HasParseError()) {
+        error = std::string("bad JSON at offset ") + std::to_string(document.GetErrorOffset()) + ": " +
+                rapidjson::GetParseError_En(document.GetParseError());
+        return nullptr;
+    }
+    if (!document.IsObject()) {
+        error = "a skeleton is a JSON object";
+        return nullptr;
+    }
+    auto data = std::make_shared<SkeletonData>();
+    auto skeleton = document.FindMember("skeleton");
+    if (skeleton != document.MemberEnd() && skeleton->value.IsObject()) {
+        data->width_ = numberOr(skeleton->value, "width", 0.0f) * scale;
+        data->height_ = numberOr(skeleton->value, "height", 0.0f) * scale;
+    }
+    auto animations = document.FindMember("animations");
+    if (animations != document.MemberEnd() && animations->value.IsObject()) {
+        for (auto it = animations->value.MemberBegin(); it != animations->value.MemberEnd(); ++it) {
+            double latest = 0.0;
+            latestKeyTime(it->value, 0, latest);
+            data->animations_.push_back({it->name.GetString(), static_cast<float>(latest)});
+        }
+    }
+    return data;
+}
+
+std::vector<std::string> SkeletonData::parseAtlasPages(const std::string& atlasText) {
+    std::vector<std::string> pages;
+    bool expectPage = true;
+    size_t start = 0;
+    while (start <= atlasText.size()) {
+        size_t end = atlasText.find('\n', start);
+        std::string line = atlasText.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        start = end == std::string::npos ? atlasText.size() + 1 : end + 1;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
+        size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos) {
+            expectPage = true;  // a blank line ends a page
+            continue;
+        }
+        if (expectPage && line.find(':') == std::string::npos) {
+            pages.push_back(line.substr(first));
+        }
+        expectPage = false;
+    }
+    return pages;
+}
+
+const SkeletonData::Animation* SkeletonData::findAnimation(const std::string& name) const {
+    auto it = std::find_if(animations_.begin(), animations_.end(), [&](const Animation& a) { return a.name == name; });
+    return it == animations_.end() ? nullptr : &*it;
+}
+
+}  // namespace engine
