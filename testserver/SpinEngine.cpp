@@ -138,7 +138,8 @@ Grid SpinEngine::forcedGrid(const Venue& venue, Forced kind) {
             setLine(venue, grid, 0, reels, venue.normalSymbols - 1);
             break;
         case Forced::BigWin:
-            setLine(venue, grid, 0, reels, WILD);
+            // Every line of wilds: far above ten times the total bet on every layout.
+            for (auto& reel : grid) std::fill(reel.begin(), reel.end(), static_cast<int>(WILD));
             break;
         case Forced::FreeSpins:
             for (int reel = 0; reel < reels; reel += (reels > 3 ? 2 : 1)) grid[reel][0] = SCATTER;
