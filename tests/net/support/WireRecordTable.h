@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Every wire record behind one plain interface, so that tests can run the same checks over all of
+// them by name.
+namespace wiretest {
+
+using Bytes = std::vector<std::uint8_t>;
+
+enum class Role { Request, Reply, Nested };
+
+struct RecordCodec {
+    std::string name;
+    Role role;
+    // Decodes `body` into a freshly constructed record and writes that record's encoding (after
+    // the decode, successful or not) to `reencoded` and the decode's lastError() to `error`.
+    // Returns what MessageFactory::decode returned.
+    long (*decodeAndReencode)(const Bytes& body, Bytes& reencoded, std::string& error);
+    // The encoding of a freshly constructed record.
+    Bytes (*encodeConstructed)();
+};
+
+// In schema order.
+const std::vector<RecordCodec>& wireRecords();
+const RecordCodec& wireRecord(const std::string& name);
+
+}  // namespace wiretest
