@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "platform/labels/BitmapFontConfiguration.h"
+#include "platform/labels/TextLayout.h"
+
+namespace {
+
+using engine::BitmapFontConfiguration;
+using engine::TextHAlignment;
+using engine::TextLayout;
+
+const char* const kFont =
+    "info face=\"Digits Bold\" size=32 bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1\r\n"
+    "common lineHeight=40 base=32 scaleW=256 scaleH=128 pages=1 packed=0\r\n"
+    "page id=0 file=\"digits font.png\"\r\n"
+    "chars count=4\r\n"
+    "char id=32   x=0   y=0  width=0  height=0  xoffset=0 yoffset=32 xadvance=10 page=0 chnl=15\r\n"
+    "char id=49   x=2   y=2  width=14 height=30 xoffset=1 yoffset=2  xadvance=16 page=0 chnl=15\r\n"
+    "char id=50   x=18  y=2  width=18 height=30 xoffset=0 yoffset=2  xadvance=20 page=0 chnl=15\r\n"
+    "char id=8364 x=40  y=2  width=20 height=30 xoffset=0 yoffset=2  xadvance=22 page=0 chnl=15\r\n"
+    "kernings count=1\r\n"
+    "kerning first=49 second=50 amount=-3\r\n";
+
+TEST(BitmapFontConfiguration, ReadsMetricsGlyphsAndKerning) {
+    std::string error;
+    auto font = BitmapFontConfiguration::parse(kFont, error);
+    ASSERT_TRUE(font) << error;
+    EXPECT_EQ(font->lineHeight(), 40);
+    EXPECT_EQ(font->base(), 32);
+    EXPECT_EQ(font->pages(), std::vector<std::string>{"digits font.png"});
+    EXPECT_EQ(font->glyphCount(), 4u);
+    ASSERT_TRUE(font->glyph('2'));
+    EXPECT_EQ(font->glyph('2')->xAdvance, 20);
+    EXPECT_EQ(font->glyph('2')->x, 18);
+    EXPECT_EQ(font->glyph(0x20AC)->xAdvance, 22);
+    EXPECT_EQ(font->glyph('9'), nullptr);
+    EXPECT_EQ(font->kerning('1', '2'), -3);
+    EXPECT_EQ(font->kerning('2', '1'), 0);
+
+    EXPECT_EQ(BitmapFontConfiguration::parse("just text\nwithout a font", error), nullptr);
+    EXPECT_EQ(BitmapFontConfiguration::parse("common lineHeight=0\n", error), nullptr);
+}
+
+TEST(TextLayout, DecodesUtf8AndReplacesBrokenBytes) {
+    EXPECT_EQ(engine::decodeUtf8("a\xE2\x82\xAC" "b"), (std::vector<uint32_t>{'a', 0x20AC, 'b'}));
+    EXPECT_EQ(engine::decodeUtf8("\xE2\x82"), (std::vector<uint32_t>{0xFFFD, 0xFFFD}));
+    EXPECT_EQ(engine::decodeUtf8("\xFF" "a"), (std::vector<uint32_t>{0xFFFD, 'a'}));
+}
+
+// Every character advances 10 points, a pair "ab" 2 points less.
+float fixedAdvance(uint32_t previous, uint32_t current) {
+    return 10.0f - (previous == 'a' && current == 'b' ? 2.0f : 0.0f);
+}
+
+TEST(TextLayout, LinesWidthsAndAlignment) {
+    struct Line {
+        std::string text;
+        float width, x;
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        float maxWidth;
+        TextHAlignment alignment;
+        float width, height;
+        std::vector<Line> lines;
+    } cases[] = {
+        {"one line", "abc", 0, TextHAlignment::Left, 28, 20, {{"abc", 28, 0}}},
+        {"empty", "", 0, TextHAlignment::Left, 0, 0, {}},
+        {"explicit breaks, centred", "abcd\nxy\n", 0, TextHAlignment::Center, 38, 60,
+         {{"abcd", 38, 0}, {"xy", 20, 9}, {"", 0, 19}}},
+        {"wraps at spaces, right", "xx yy zzzz", 55, TextHAlignment::Right, 55, 40,
+         {{"xx yy", 50, 5}, {"zzzz", 40, 15}}},
+        {"long word split", "xxxxxxx", 30, TextHAlignment::Left, 30, 60,
+         {{"xxx", 30, 0}, {"xxx", 30, 0}, {"x", 10, 0}}},
+        {"break swallows the spaces", "xx     yy", 30, TextHAlignment::Left, 30, 40, {{"xx", 20, 0}, {"yy", 20, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextLayout layout = TextLayout::make(c.text, fixedAdvance, 20, c.maxWidth, c.alignment);
+        EXPECT_FLOAT_EQ(layout.width, c.width);
+        EXPECT_FLOAT_EQ(layout.height, c.height);
+        ASSERT_EQ(layout.lines.size(), c.lines.size());
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            EXPECT_EQ(layout.lines[i].text, c.lines[i].text) << i;
+            EXPECT_FLOAT_EQ(layout.lines[i].width, c.lines[i].width) << i;
+            EXPECT_FLOAT_EQ(layout.lines[i].x, c.lines[i].x) << i;
+        }
+    }
+}
+
+}  // namespace
