@@ -1,0 +1,136 @@
+#include "machine/catalog/SceneType.h"
+
+#include <array>
+
+#include "core/data/UserData.h"
+#include "core/log/logx.h"
+
+SceneType::SceneType(int id_, int lines_, int normal, int special, int bigIcon)
+    : id(id_), lines(lines_), normalItemCount(normal), specialItemCount(special),
+      randomItemCount(normal + special), bigIconType(bigIcon) {}
+
+// Built in catalogue order.
+SceneType SceneType::CircusTroupe(0, 20, 8, 4, 0);
+SceneType SceneType::ArcadeGame(1, 25, 8, 4, 1);
+SceneType SceneType::Cinema(2, 30, 8, 5, 0);
+SceneType SceneType::FruitMachine(3, 18, 6, 4, 0);
+SceneType SceneType::NightClub(4, 30, 8, 4, 2);
+SceneType SceneType::Gymnasium(5, 35, 8, 5, 0);
+SceneType SceneType::Casino(6, 20, 8, 4, 0);
+SceneType SceneType::WineBar(7, 35, 8, 4, 0);
+SceneType SceneType::Egypt(8, 30, 8, 4, 3);
+SceneType SceneType::Ninja(9, 35, 8, 4, 0);
+SceneType SceneType::Aquarium(10, 27, 6, 4, 0);
+SceneType SceneType::CruiseShip(11, 40, 8, 4, 0);
+SceneType SceneType::Champion00(1000, 20, 8, 3, 0);
+SceneType SceneType::Champion01(1001, 20, 8, 3, 0);
+SceneType SceneType::Carnie(12, 40, 8, 4, 0);
+SceneType SceneType::Supermarket(13, 20, 8, 4, 0);
+SceneType SceneType::Garden(14, 30, 8, 4, 0);
+SceneType SceneType::Blackmarket(15, 40, 8, 4, 0);
+
+int SceneType::_s_index = -1;
+SceneType* SceneType::_currentPtr = &SceneType::CircusTroupe;
+std::vector<int> SceneType::betArray;
+std::vector<int> SceneType::betUnlock;
+const int SceneType::championBetArray[2][4] = {{100, 200, 500, 1000}, {1000, 2000, 5000, 10000}};
+const int SceneType::championMaxBetId[2] = {3, 3};
+
+namespace {
+
+const std::array<SceneType*, 18> kVenues = {
+    &SceneType::CircusTroupe, &SceneType::ArcadeGame, &SceneType::Cinema,
+    &SceneType::FruitMachine, &SceneType::NightClub, &SceneType::Gymnasium,
+    &SceneType::Casino, &SceneType::WineBar, &SceneType::Egypt,
+    &SceneType::Ninja, &SceneType::Aquarium, &SceneType::CruiseShip,
+    &SceneType::Champion00, &SceneType::Champion01, &SceneType::Carnie,
+    &SceneType::Supermarket, &SceneType::Garden, &SceneType::Blackmarket,
+};
+
+const double kNewCurve[] = {0, 4000, 10000, 18000, 38000, 82000, 150000, 250000, 380000, 560000};
+const double kOldCurve[] = {0,      2000,   5000,   10000,  20000,  35000,  55000,
+                            80000,  110000, 150000, 200000, 265000, 335000, 410000,
+                            490000, 610000, 750000, 910000, 1090000, 1300000};
+
+int entryOrZero(const std::vector<int>& table, int index) {
+    if (table.empty()) return 0;
+    if (index < 0 || index >= static_cast<int>(table.size())) return table[0];
+    return table[index];
+}
+
+}  // namespace
+
+SceneType* SceneType::getType(int id) {
+    for (SceneType* venue : kVenues) {
+        if (venue->id == id) return venue;
+    }
+    logx::error("error code:%d while SceneType::getType", id);
+    return &CircusTroupe;
+}
+
+void SceneType::setCurrentIndex(int id) {
+    if (id == _s_index) return;
+    _s_index = id;
+    _currentPtr = getType(id);
+}
+
+int SceneType::getCurrentIndex() { return _s_index; }
+
+int SceneType::championRow() { return _currentPtr->id == 1001 ? 1 : 0; }
+
+int SceneType::getBets(int betId) {
+    if (_currentPtr->isChampion()) {
+        const int row = championRow();
+        if (betId < 0 || betId > championMaxBetId[row]) return championBetArray[row][0];
+        return championBetArray[row][betId];
+    }
+    return entryOrZero(betArray, betId);
+}
+
+int SceneType::getMaxBetId(int level) {
+    if (_currentPtr->isChampion()) return championMaxBetId[championRow()];
+    const int count = static_cast<int>(betUnlock.size());
+    for (int i = 0; i < count; ++i) {
+        const bool open = betUnlock[i] <= level;
+        const bool last = i == count - 1 || level < betUnlock[i + 1];
+        if (open && last) return i;
+    }
+    return 0;
+}
+
+int SceneType::getMaxBet(int level) {
+    if (_currentPtr->isChampion()) {
+        const int row = championRow();
+        return championBetArray[row][championMaxBetId[row]];
+    }
+    return entryOrZero(betArray, getMaxBetId(level));
+}
+
+int SceneType::getBetUnlockLevel(int index) {
+    if (index < 0 || index >= static_cast<int>(betUnlock.size())) return 9999;
+    return betUnlock[index];
+}
+
+double SceneType::getNextLevelExperience(int level) {
+    if (level < 0) {
+        logx::debug("invalid level:%d", level);
+        return 0;
+    }
+    double value;
+    if (UserData::useNewExperience) {
+        if (level <= 9) return kNewCurve[level];
+        const int a = level + 1;
+        value = (2000 * a * a) + 600.0 * a * a * a - (30000 * a) + 80000;
+    } else {
+        if (level <= 19) return kOldCurve[level];
+        const int a = level + 1;
+        value = 350.0 * a * a * a - (3800 * a * a);
+    }
+    // Thresholds above the table are whole ten-thousands.
+    return static_cast<double>(static_cast<long long>(value / 10000) * 10000);
+}
+
+int SceneType::getWorldIdBySceneId(int id) {
+    const bool firstWorld = (id >= 0 && id <= 11) || id == 1000 || id == 1001 || id == 10001;
+    return firstWorld ? 10000 : 10001;
+}
