@@ -1,0 +1,199 @@
+#include "net/download/SourceManager.h"
+
+#include <cstdio>
+
+#include "core/log/logx.h"
+#include "net/download/AppVersion.h"
+#include "net/download/SourceUtil.h"
+#include "platform/files/FileUtils.h"
+
+std::string SourceManager::downloadRoot;
+std::string SourceManager::gameSourceRoot;
+std::string SourceManager::facebookRoot;
+std::string SourceManager::salesRoot;
+std::string SourceManager::worldRoot;
+
+std::map<int, ResVersion> SourceManager::latestScenesVersion;
+std::map<std::string, ResVersion> SourceManager::latestSalesVersion;
+std::map<int, ResVersion> SourceManager::localScenesVersion;
+std::map<std::string, ResVersion> SourceManager::localSalesVersion;
+std::map<int, bool> SourceManager::scenesNeedUpdate;
+std::vector<ResVersion> SourceManager::salesNeedUpdate;
+
+int SourceManager::salesDownloadIndex = 0;
+int SourceManager::salesUrlIndex = 0;
+std::vector<bool> SourceManager::salesDownloadCount;
+float SourceManager::salesCompleted = 0.0f;
+std::function<void(float)> SourceManager::salesProgress;
+std::function<void(bool)> SourceManager::salesDone;
+
+namespace {
+
+constexpr int kLastGameId = 9999;
+constexpr const char* kRecordFile = "version.json";
+constexpr const char* kSalePicture = "sale_bg.png";
+
+// The types of "resources" entries that are scene or world packages, and those that are sale packages.
+bool isSceneType(const std::string& type) {
+    return type == "scene" || type == "champ" || type == "world" || type == "rided";
+}
+bool isSaleType(const std::string& type) { return type == "daily" || type == "special"; }
+
+// Folders this code makes itself while unpacking start with a dot; they are never packages.
+bool isPackageFolder(const std::string& folder) {
+    size_t slash = folder.find_last_of('/', folder.size() - 2);
+    return folder.compare(slash + 1, 1, ".") != 0;
+}
+
+}  // namespace
+
+bool SourceManager::GlobalInitial() {
+    auto* files = engine::FileUtils::getInstance();
+    if (downloadRoot.empty()) downloadRoot = files->getWritablePath() + "download/";
+    if (downloadRoot.back() != '/') downloadRoot += '/';
+    gameSourceRoot = downloadRoot + "game/";
+    facebookRoot = downloadRoot + "facebook/";
+    salesRoot = downloadRoot + "sales/";
+    worldRoot = downloadRoot + "world/";
+
+    if (!files->createDirectory(downloadRoot)) return false;
+    files->addSearchPath(downloadRoot);
+    for (const std::string* folder : {&gameSourceRoot, &facebookRoot, &salesRoot, &worldRoot}) {
+        if (!files->createDirectory(*folder)) return false;
+    }
+    return true;
+}
+
+std::string SourceManager::sceneFolder(int id) {
+    char name[32];
+    std::snprintf(name, sizeof(name), "%02dSRC/", id);
+    return (id > kLastGameId ? worldRoot : gameSourceRoot) + name;
+}
+
+std::string SourceManager::saleFolder(const std::string& name) { return salesRoot + name + "/"; }
+
+void SourceManager::readLocalScenes(const std::string& root) {
+    std::vector<std::string> folders;
+    SourceUtil::getSubDirs(root, folders);
+    for (const std::string& folder : folders) {
+        if (!isPackageFolder(folder)) continue;
+        const std::string path = folder + kRecordFile;
+        ResVersion record;
+        int number = 0;
+        if (SourceUtil::getResVerson(path, record) && SourceUtil::getResNumber(record.name, number)) {
+            localScenesVersion.emplace(number, record);
+        } else {
+            logx::error("read file error:%s while read local sale", path.c_str());
+        }
+    }
+}
+
+void SourceManager::readLocalVersion() {
+    localScenesVersion.clear();
+    readLocalScenes(gameSourceRoot);
+    readLocalScenes(worldRoot);
+
+    localSalesVersion.clear();
+    std::vector<std::string> folders;
+    SourceUtil::getSubDirs(salesRoot, folders);
+    auto* files = engine::FileUtils::getInstance();
+    for (const std::string& folder : folders) {
+        if (!isPackageFolder(folder)) continue;
+        ResVersion record;
+        if (!SourceUtil::getResVerson(folder + kRecordFile, record)) {
+            logx::error("read file error while read local sale:%s", folder.c_str());
+        } else if (!files->isFileExist(folder + kSalePicture)) {
+            logx::error("sale:%s sale_bg.png is broken while read local sale", record.name.c_str());
+        } else {
+            localSalesVersion.emplace(record.name, record);
+        }
+    }
+}
+
+bool SourceManager::needsDownload(const ResVersion& offered, const ResVersion* installed) {
+    return offered.forceUpdate && (installed == nullptr || installed->version != offered.version);
+}
+
+void SourceManager::readLatestVersion(const AppVersion& reply) {
+    for (const ResVersion& record : reply.resources) {
+        std::string type;
+        SourceUtil::getResType(record.name, type);
+        const bool scene = isSceneType(type);
+        if (!scene && !isSaleType(type)) continue;
+        // The name becomes the zip file's name and, for sales, the package folder's.
+        if (!SourceUtil::isPlainName(record.name)) {
+            logx::error("refused package name:%s", record.toJson().c_str());
+            continue;
+        }
+        int number = 0;
+        if (!scene) {
+            latestSalesVersion.emplace(record.name, record);
+        } else if (SourceUtil::getResNumber(record.name, number)) {
+            latestScenesVersion.emplace(number, record);
+        } else {
+            logx::error("decode resp scene version error:%s", record.toJson().c_str());
+        }
+    }
+
+    scenesNeedUpdate.clear();
+    for (const auto& [id, offered] : latestScenesVersion) {
+        auto installed = localScenesVersion.find(id);
+        if (needsDownload(offered, installed == localScenesVersion.end() ? nullptr : &installed->second)) {
+            scenesNeedUpdate[id] = true;
+        }
+    }
+}
+
+bool SourceManager::checkNeedUpdateScene(int id) {
+    auto found = scenesNeedUpdate.find(id);
+    return found != scenesNeedUpdate.end() && found->second;
+}
+
+void SourceManager::readSalesNeedUpdate(const std::vector<std::string>& productNames) {
+    salesNeedUpdate.clear();
+    for (const std::string& name : productNames) {
+        auto offered = latestSalesVersion.find(name);
+        if (offered == latestSalesVersion.end() || offered->second.url.empty()) continue;
+        auto installed = localSalesVersion.find(name);
+        if (needsDownload(offered->second, installed == localSalesVersion.end() ? nullptr : &installed->second)) {
+            salesNeedUpdate.push_back(offered->second);
+        }
+    }
+}
+
+bool SourceManager::checkNeedUpdateSales() { return !salesNeedUpdate.empty(); }
+
+void SourceManager::updateSceneVersion(int id) {
+    localScenesVersion.erase(id);
+    const std::string path = sceneFolder(id) + kRecordFile;
+    ResVersion record;
+    if (!SourceUtil::getResVerson(path, record)) {
+        logx::error("read file error when update scene version, sceneID:%d, path:%s", id, path.c_str());
+        return;
+    }
+    localScenesVersion[id] = record;
+    const ResVersion& offered = latestScenesVersion[id];
+    if (!offered.forceUpdate || offered.version == record.version) {
+        scenesNeedUpdate.erase(id);
+    }
+    logx::debug("scene:%d version update to:%s", id, record.version.c_str());
+}
+
+void SourceManager::updateSaleVersion(const std::string& name) {
+    localSalesVersion.erase(name);
+    const std::string path = saleFolder(name) + kRecordFile;
+    ResVersion record;
+    if (!SourceUtil::getResVerson(path, record)) {
+        logx::error("read file error when update sale version, name:%s, path:%s", name.c_str(), path.c_str());
+        return;
+    }
+    localSalesVersion[record.name] = record;
+    logx::debug("sale:%s version update to:%s", record.name.c_str(), record.version.c_str());
+}
+
+std::vector<ResVersion> SourceManager::installedPackages() {
+    std::vector<ResVersion> list;
+    for (const auto& entry : localScenesVersion) list.push_back(entry.second);
+    for (const auto& entry : localSalesVersion) list.push_back(entry.second);
+    return list;
+}
