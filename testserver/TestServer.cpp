@@ -141,8 +141,21 @@ std::string TestServer::root() const {
 std::string TestServer::caFile() const { return certificates_ ? certificates_->caFile() : std::string(); }
 
 int TestServer::nextTry(const std::string& command) {
-    std::lock_guard lock(triesMutex_);
-    return ++tries_[command];
+    int tryNumber = 0;
+    {
+        std::lock_guard lock(triesMutex_);
+        tryNumber = ++tries_[command];
+    }
+    triesChanged_.notify_all();
+    return tryNumber;
+}
+
+bool TestServer::waitForTry(const std::string& command, int tryNumber, std::chrono::milliseconds limit) {
+    std::unique_lock lock(triesMutex_);
+    return triesChanged_.wait_for(lock, limit, [&] {
+        auto it = tries_.find(command);
+        return it != tries_.end() && it->second >= tryNumber;
+    });
 }
 
 void TestServer::waitDelay(std::chrono::milliseconds ms) {

@@ -51,6 +51,10 @@ public:
     // The authority a client must trust in HTTPS mode; empty otherwise.
     std::string caFile() const;
 
+    // Waits until the server has received the given try of a command (it may still be answering it),
+    // at most `limit`. True when it has.
+    bool waitForTry(const std::string& command, int tryNumber, std::chrono::milliseconds limit);
+
     Scenario& scenario() { return scenario_; }
     Journal& journal() { return journal_; }
     ContentStore& content() { return content_; }
@@ -84,6 +88,7 @@ private:
     GameState state_;
 
     std::mutex triesMutex_;
+    std::condition_variable triesChanged_;
     std::map<std::string, int> tries_;
 
     std::mutex stopMutex_;

@@ -1,0 +1,127 @@
+#include <rapidjson/document.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "support/ServerFixture.h"
+#include "testserver/DeadRoot.h"
+#include "testserver/PackageBuilder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testserver::Fault;
+using testserver::Package;
+
+fs::path contentFolder() { return fs::temp_directory_path() / ("lv-content-test-" + std::to_string(::getpid())); }
+
+class ThreadedContentTest : public ServerFixture {
+protected:
+    ThreadedContentTest() : ServerFixture(testserver::ServerOptions{0, false, 1, contentFolder().string()}) {}
+
+    void SetUp() override {
+        fs::remove_all(contentFolder());
+        ASSERT_TRUE(server.content().addPackage({"scene-5", "4", true, false}, {{"bg.png", "B"}}));
+        ASSERT_TRUE(server.content().addPackage({"world-10001", "2", false, true}, {{"map.png", "M"}}));
+        ASSERT_TRUE(server.content().addPackage({"daily-1", "1", true, false}, {{"sale_bg.png", "S"}}));
+        ServerFixture::SetUp();
+    }
+    void TearDown() override { fs::remove_all(contentFolder()); }
+
+    rapidjson::Document versionReply() {
+        wire::Result r = post("version", R"({"packageName":"com.brightharbor.lumenvale","appVersion":"1.4.2","resources":[]})");
+        rapidjson::Document d;
+        EXPECT_EQ(r.status, 200);
+        d.Parse(r.body.c_str());
+        EXPECT_TRUE(d.IsObject()) << r.body;
+        return d;
+    }
+
+    const rapidjson::Value* resource(const rapidjson::Document& d, const std::string& name) {
+        for (const auto& res : d["resources"].GetArray()) {
+            if (name == res["name"].GetString()) return &res;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(ThreadedContentTest, VersionReplyOffersThePackagesWithTheServerAsMirror) {
+    auto d = versionReply();
+    EXPECT_STREQ(d["packageName"].GetString(), "com.brightharbor.lumenvale");
+    EXPECT_EQ(d["status"].GetInt(), 1);
+    ASSERT_EQ(d["entrys"].Size(), 1u);
+    EXPECT_EQ(server.root(), d["entrys"][0].GetString());
+    ASSERT_EQ(d["resources"].Size(), 3u);
+    const auto* scene = resource(d, "scene-5");
+    ASSERT_NE(scene, nullptr);
+    EXPECT_STREQ((*scene)["version"].GetString(), "4");
+    EXPECT_TRUE((*scene)["forceUpdate"].GetBool());
+    ASSERT_EQ((*scene)["url"].Size(), 1u);
+    const std::string url = (*scene)["url"][0].GetString();
+    EXPECT_EQ(url, server.root() + "content/scene-5.zip");
+
+    wire::Options get;
+    get.method = "GET";
+    wire::Result zip = wire::send(url, "", get);
+    ASSERT_EQ(zip.status, 200);
+    EXPECT_EQ(zip.body, server.content().read("scene-5.zip").value());
+    EXPECT_EQ(wire::send(server.root() + "content/missing.zip", "", get).status, 404);
+    EXPECT_EQ(wire::send(server.root() + "content/..%2Fescape.zip", "", get).status, 404);
+}
+
+TEST_F(ThreadedContentTest, ScenarioSetsTheVersionFieldsAndMirrors) {
+    testserver::DeadRoot dead;
+    testserver::VersionOptions v;
+    v.status = 0;
+    v.forceUpdate = true;
+    v.hasUpdate = true;
+    v.appVersion = "2.0.0";
+    v.entrys = std::vector<std::string>{dead.root(), server.root()};
+    v.downloads = {"https://store.example.invalid/app"};
+    v.mirrors["scene-5"] = {dead.root() + "content/scene-5.zip", server.root() + "content/scene-5.zip"};
+    server.scenario().setVersion(v);
+
+    auto d = versionReply();
+    EXPECT_EQ(d["status"].GetInt(), 0);
+    EXPECT_TRUE(d["forceUpdate"].GetBool());
+    EXPECT_TRUE(d["hasUpdate"].GetBool());
+    EXPECT_STREQ(d["appVersion"].GetString(), "2.0.0");
+    ASSERT_EQ(d["entrys"].Size(), 2u);
+    EXPECT_EQ(dead.root(), d["entrys"][0].GetString());
+    EXPECT_STREQ(d["downloads"][0].GetString(), "https://store.example.invalid/app");
+    const auto* scene = resource(d, "scene-5");
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ((*scene)["url"].Size(), 2u);
+    EXPECT_EQ(dead.root() + "content/scene-5.zip", (*scene)["url"][0].GetString());
+}
+
+TEST_F(ThreadedContentTest, MirrorFaultsApplyPerTry) {
+    server.scenario().fail("content/scene-5.zip", 1, Fault::httpStatus(404));
+    server.scenario().fail("content/scene-5.zip", 2, Fault::truncated());
+    wire::Options get;
+    get.method = "GET";
+    const std::string url = server.root() + "content/scene-5.zip";
+    const std::string whole = server.content().read("scene-5.zip").value();
+
+    EXPECT_EQ(wire::send(url, "", get).status, 404);
+    wire::Result cut = wire::send(url, "", get);
+    EXPECT_EQ(cut.status, 200);
+    EXPECT_EQ(cut.body, whole.substr(0, whole.size() / 2));
+    EXPECT_EQ(wire::send(url, "", get).body, whole);
+    EXPECT_EQ(server.journal().count("content/scene-5.zip"), 3u);
+}
+
+TEST_F(ThreadedContentTest, LoginOffersTheSalePackagesOnTheServer) {
+    // The log-in reply's daily offer names the sale package, so the sale download road runs for real.
+    testserver::RequestHeader h;
+    h.token = std::string(32, 'b');
+    h.appVersion = kAppVersion;
+    wire::dao::LogonRequest logon;
+    logon.__set_uuid("sale-device");
+    auto reply = call<wire::dao::LogonResponse>("login", h, logon);
+    EXPECT_TRUE(reply.__isset.dailyOffer);
+    EXPECT_EQ(reply.dailyOffer.productName, "daily-1");
+    EXPECT_TRUE(reply.specialOfferList.empty());
+}
+
+}  // namespace
