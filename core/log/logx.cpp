@@ -125,9 +125,14 @@ void installSilentSink() {
     blog::core::get()->add_sink(sink);
 }
 
+// The global logger, made once behind a guard that every logging thread passes, before any record.
+g_logger::logger_type& logger() {
+    static g_logger::logger_type& shared = (installSilentSink(), g_logger::get());
+    return shared;
+}
+
 void pushToFiles(blog::trivial::severity_level level, const std::string& text) {
-    [[maybe_unused]] static const bool silentSinkInstalled = (installSilentSink(), true);
-    auto& logger = g_logger::get();
+    auto& logger = logx::logger();
     blog::record record = logger.open_record(blog::keywords::severity = level);
     if (!record) return;  // no file accepts it (before set-up)
     blog::record_ostream stream(record);
@@ -139,6 +144,7 @@ void pushToFiles(blog::trivial::severity_level level, const std::string& text) {
 }  // namespace
 
 bool default_global_init(const std::string& folder) {
+    logger();
     const std::string root = withTrailingSlash(folder);
     if (root.empty() || !engine::FileUtils::getInstance()->createDirectory(root)) {
         error("cannot create the log folder %s", root.c_str());
