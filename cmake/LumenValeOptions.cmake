@@ -12,7 +12,8 @@ endif()
 
 # Warnings for the project's own code. Generated code (the wire records) does not call this.
 function(lv_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
+  # -Wshadow=local is GCC's; clang (the fuzz preset) has no such option.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
     -Wnon-virtual-dtor -Woverloaded-virtual -Wno-unused-parameter)
   if(LV_WERROR)
     target_compile_options(${target} PRIVATE -Werror)

@@ -37,6 +37,10 @@ std::size_t MessageFactory::checkedLength(std::size_t size, std::size_t pos) {
         throw std::out_of_range("position " + std::to_string(pos) + " past the end of " +
                                 std::to_string(size) + " bytes");
     }
+    if (size == pos) {
+        // Not even the stop byte; thrift's buffer must not be given an empty range either.
+        throw std::length_error("no bytes to decode at position " + std::to_string(pos));
+    }
     if (size - pos > kMaxMessageBytes) {
         throw std::length_error(std::to_string(size - pos) + " bytes exceed the message limit of " +
                                 std::to_string(kMaxMessageBytes));
@@ -54,10 +58,8 @@ std::shared_ptr<apache::thrift::TConfiguration> MessageFactory::readConfiguratio
 }
 
 std::int32_t MessageFactory::boundedBy(std::int32_t limit, std::size_t available) {
-    // Thrift reads a limit of 0 as "no limit"; an empty body gets a limit of one, which it cannot
-    // satisfy anyway.
-    return static_cast<std::int32_t>(
-        std::clamp<std::size_t>(available, 1, static_cast<std::size_t>(limit)));
+    // Never 0, which thrift reads as "no limit"; bodies are never empty here.
+    return static_cast<std::int32_t>(std::min(available, static_cast<std::size_t>(limit)));
 }
 
 void MessageFactory::setLastError(std::string text) {

@@ -39,8 +39,8 @@ public:
     static std::size_t encode(const T& record, std::vector<std::uint8_t>& bytes, std::size_t pos);
 
     // Reads `record` from bytes[pos..end), viewed in place. Returns the number of bytes available
-    // from pos, or -1 when they do not decode as T (truncated, malformed, over a limit, or pos past
-    // the end); then `record` is reset to a freshly constructed value and lastError() says why.
+    // from pos, or -1 when they do not decode as T (empty, truncated, malformed, over a limit, or
+    // pos past the end); then `record` is reset to a freshly constructed value and lastError() says why.
     // No exception leaves it.
     template <class T>
     static long decode(T& record, const std::vector<std::uint8_t>& bytes, std::size_t pos);
@@ -52,7 +52,7 @@ private:
     using Buffer = apache::thrift::transport::TMemoryBuffer;
     using Protocol = apache::thrift::protocol::TCompactProtocolT<Buffer>;
 
-    // The length of bytes[pos..size); throws when pos is past the end or the body is too long.
+    // The length of bytes[pos..size); throws when it is empty or too long, or pos is past the end.
     static std::size_t checkedLength(std::size_t size, std::size_t pos);
     static std::shared_ptr<apache::thrift::TConfiguration> readConfiguration(std::size_t available);
     static std::int32_t boundedBy(std::int32_t limit, std::size_t available);
@@ -87,9 +87,8 @@ long MessageFactory::decode(T& record, const std::vector<std::uint8_t>& bytes, s
         const std::size_t available = checkedLength(bytes.size(), pos);
         // The buffer only observes the bytes; it never writes to them.
         auto* first = const_cast<std::uint8_t*>(bytes.data()) + pos;
-        auto buffer = std::make_shared<Buffer>(available == 0 ? nullptr : first,
-                                               static_cast<std::uint32_t>(available), Buffer::OBSERVE,
-                                               readConfiguration(available));
+        auto buffer = std::make_shared<Buffer>(first, static_cast<std::uint32_t>(available),
+                                               Buffer::OBSERVE, readConfiguration(available));
         Protocol protocol(buffer, boundedBy(kMaxStringBytes, available),
                           boundedBy(kMaxContainerElements, available));
         record.read(&protocol);

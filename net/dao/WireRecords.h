@@ -1,10 +1,13 @@
 #pragma once
 
+// What a record is to the client.
+enum class WireRole { Request, Reply, Nested };
+
 // Every record of the wire schema, in the order of lumenvale.thrift, with its role:
 //   Request  - the client encodes it as a request body;
 //   Reply    - the client decodes it from a reply body;
 //   Nested   - it only travels inside other records.
-// Expand with a macro X(Record, Role) to build tables over all records.
+// Expand with a macro X(Record, Role) to build tables over all records (Role names a WireRole).
 #define LV_WIRE_RECORDS(X)            \
     X(SimpleRequest, Request)         \
     X(LogonRequest, Request)          \

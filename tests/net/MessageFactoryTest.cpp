@@ -127,8 +127,8 @@ TEST_P(DecodeRangeTest, FailsWithoutReading) {
 INSTANTIATE_TEST_SUITE_P(
     MessageFactory, DecodeRangeTest,
     testing::Values(BadRange{"PosPastTheEnd", 10, 11, "past the end"},
-                    BadRange{"NothingAtPos", 10, 10, "decode"},
-                    BadRange{"EmptyBody", 0, 0, "decode"},
+                    BadRange{"NothingAtPos", 10, 10, "no bytes"},
+                    BadRange{"EmptyBody", 0, 0, "no bytes"},
                     BadRange{"OverTheMessageLimit", MessageFactory::kMaxMessageBytes + 1, 0, "message limit"}),
     [](const auto& param) { return std::string(param.param.name); });
 

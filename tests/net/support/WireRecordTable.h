@@ -4,13 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "net/dao/WireRecords.h"
+
 // Every wire record behind one plain interface, so that tests can run the same checks over all of
 // them by name.
 namespace wiretest {
 
 using Bytes = std::vector<std::uint8_t>;
 
-enum class Role { Request, Reply, Nested };
+using Role = WireRole;
 
 struct RecordCodec {
     std::string name;
