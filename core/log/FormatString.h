@@ -11,7 +11,9 @@ namespace detail {
 // What a printf conversion expects of its argument after the default promotions.
 enum class Expect { Int, Long, LongLong, Size, IntMax, PtrDiff, Double, LongDouble, Text, Pointer, Bad };
 
-constexpr bool isConversionFlag(char c) { return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0'; }
+constexpr bool isConversionFlag(char c) {
+    return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0' || c == '\'';
+}
 constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The expectation of one conversion given its length modifier and conversion letter.

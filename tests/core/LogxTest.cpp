@@ -147,6 +147,7 @@ static_assert(formatMatches<int, const char*, double>("%d %s %.3f"));
 static_assert(formatMatches<long long, unsigned, long>("%lld %u %ld"));
 static_assert(formatMatches<std::size_t, char, bool, short>("%zu %c %d %hd"));
 static_assert(formatMatches<int, int, const char*>("%*.*s"));
+static_assert(formatMatches<long, unsigned char, float>("%'-+ #0ld %hhu %e"));
 static_assert(formatMatches<void*, char[4]>("%p %s"));
 static_assert(!formatMatches<int>("%s"));                // a number is not text
 static_assert(!formatMatches<std::string>("%s"));        // a string object is not text
