@@ -1,0 +1,52 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// What the layer does when an asset file is missing, and the inventory of every asset asked for.
+// Lenient (the default): the miss is logged once per name and a placeholder of a fixed size stands in,
+// so the road goes on. Strict (for tests of failure branches): the factory returns null, as on a device.
+// Safe from any thread.
+class AssetPolicy {
+public:
+    enum class Mode { Lenient, Strict };
+    // Placeholder images are this many points square.
+    static constexpr float kPlaceholderSize = 64;
+
+    static AssetPolicy* getInstance();
+
+    void setMode(Mode mode);
+    Mode getMode() const;
+    bool isLenient() const { return getMode() == Mode::Lenient; }
+
+    // Records that an asset of a kind ("image", "frame", "plist", "font", ...) was asked for.
+    void noteRequested(const std::string& kind, const std::string& name);
+    // Records a miss, logging it the first time for that kind and name; true when a placeholder
+    // should stand in (lenient mode).
+    bool reportMissing(const std::string& kind, const std::string& name);
+
+    // Sorted names asked for (or missing) of one kind; every kind when the kind is empty, as
+    // "kind name".
+    std::vector<std::string> getRequested(const std::string& kind = "") const;
+    std::vector<std::string> getMissing(const std::string& kind = "") const;
+
+    // Forgets the inventory and the misses; back to lenient mode.
+    void reset();
+
+private:
+    AssetPolicy() = default;
+    static std::vector<std::string> list(const std::map<std::string, std::set<std::string>>& byKind,
+                                         const std::string& kind);
+
+    mutable std::mutex mutex_;
+    Mode mode_ = Mode::Lenient;
+    std::map<std::string, std::set<std::string>> requested_;
+    std::map<std::string, std::set<std::string>> missing_;
+};
+
+}  // namespace engine
