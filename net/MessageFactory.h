@@ -21,7 +21,8 @@
 // element of a list or map takes at least one byte on the wire.
 class MessageFactory {
 public:
-    // The largest reply (the login with its mission tree, shop lists and mail) is tens of kilobytes.
+    // Far above any reply the game gets (the login, with its mission tree, shop lists and mail, is
+    // the largest), far below what would hurt a phone.
     static constexpr std::size_t kMaxMessageBytes = 8u * 1024u * 1024u;
     // Names, product ids, mail texts and links; nothing in a reply comes near this.
     static constexpr std::int32_t kMaxStringBytes = 1024 * 1024;
@@ -40,8 +41,8 @@ public:
 
     // Reads `record` from bytes[pos..end), viewed in place. Returns the number of bytes available
     // from pos, or -1 when they do not decode as T (empty, truncated, malformed, over a limit, or
-    // pos past the end); then `record` is reset to a freshly constructed value and lastError() says why.
-    // No exception leaves it.
+    // pos past the end); then `record` is reset to a freshly constructed value and lastError() says
+    // why, for the caller to log. No exception leaves it.
     template <class T>
     static long decode(T& record, const std::vector<std::uint8_t>& bytes, std::size_t pos);
 
