@@ -7,6 +7,8 @@
 #include <ctime>
 #include <optional>
 
+#include "platform/scene/Node.h"
+
 namespace {
 
 // Splits a leading "-" or "+" off a number text, so that only the digits are grouped or shortened.
@@ -186,6 +188,15 @@ std::string Utils::cutString(std::string text, float ratio) {
     // Never keep half of a surrogate pair.
     if (keep > 0 && (*units)[keep - 1] >= 0xD800 && (*units)[keep - 1] <= 0xDBFF) --keep;
     return toUtf8(units->substr(0, keep)) + "...";
+}
+
+void Utils::CheckWordWidth(engine::Node* node, float maxWidth, float scale) {
+    if (node == nullptr) return;
+    node->setScale(scale);
+    const float width = node->getContentSize().width;
+    if (maxWidth > 0 && width * scale > maxWidth) {
+        node->setScale(maxWidth / width);
+    }
 }
 
 float Utils::checkRunTime(int n) {

@@ -3,6 +3,10 @@
 #include <string>
 #include <type_traits>
 
+namespace engine {
+class Node;
+}
+
 // Small formatting helpers with the exact texts the screens show.
 class Utils {
 public:
@@ -30,8 +34,7 @@ public:
     static std::string cutString(std::string text, float ratio);
 
     // Sets the node's scale, shrinking it so that its width never exceeds maxWidth (when maxWidth > 0).
-    template <class NodeT>
-    static void CheckWordWidth(NodeT* node, float maxWidth, float scale);
+    static void CheckWordWidth(engine::Node* node, float maxWidth, float scale);
 
     // The seconds a counting win takes for a win / total-bet ratio.
     static float checkRunTime(int n);
@@ -44,23 +47,14 @@ public:
     static std::string toString(const T& n);
 };
 
-template <class NodeT>
-void Utils::CheckWordWidth(NodeT* node, float maxWidth, float scale) {
-    if (node == nullptr) return;
-    node->setScale(scale);
-    const float width = node->getContentSize().width;
-    if (maxWidth > 0 && width * scale > maxWidth) {
-        node->setScale(maxWidth / width);
-    }
-}
-
 template <class T>
 std::string Utils::toString(const T& n) {
     static_assert(std::is_integral_v<T>, "Utils::toString writes whole numbers");
     if constexpr (std::is_signed_v<T>) {
         if (n < 0) {
             // The magnitude as unsigned, so that the smallest value has one too.
-            return "x" + std::to_string(static_cast<std::make_unsigned_t<T>>(0) - static_cast<std::make_unsigned_t<T>>(n));
+            using Unsigned = std::make_unsigned_t<T>;
+            return "x" + std::to_string(static_cast<Unsigned>(Unsigned{0} - static_cast<Unsigned>(n)));
         }
     }
     return std::to_string(n);

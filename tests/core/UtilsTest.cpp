@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "core/utils/Utils.h"
+#include "platform/base/AutoreleasePool.h"
+#include "platform/base/RefPtr.h"
+#include "platform/scene/Node.h"
 
 namespace {
 
@@ -186,17 +189,6 @@ TEST(UtilsTest, ToStringWritesNegativeValuesAsMultipliers) {
     }
 }
 
-// A node as the engine's labels have it: a scale and a content width.
-struct FakeLabel {
-    float width = 0;
-    float scale = -1;
-    void setScale(float s) { scale = s; }
-    struct Size {
-        float width;
-    };
-    Size getContentSize() const { return {width}; }
-};
-
 TEST(UtilsTest, CheckWordWidthNeverLetsTheNodeGrowPastTheWidth) {
     struct Case {
         float width;
@@ -211,11 +203,14 @@ TEST(UtilsTest, CheckWordWidthNeverLetsTheNodeGrowPastTheWidth) {
         {200, 0, 1, 1},      // no limit
         {100, 100, 1, 1},    // exactly the width
     };
+    engine::RefPtr<engine::Node> node(engine::Node::create());
     for (const Case& c : cases) {
-        FakeLabel label{c.width};
-        Utils::CheckWordWidth(&label, c.maxWidth, c.scale);
-        EXPECT_FLOAT_EQ(label.scale, c.result) << c.width << " in " << c.maxWidth;
+        node->setContentSize(engine::Size(c.width, 20));
+        Utils::CheckWordWidth(node.get(), c.maxWidth, c.scale);
+        EXPECT_FLOAT_EQ(node->getScaleX(), c.result) << c.width << " in " << c.maxWidth;
+        EXPECT_FLOAT_EQ(node->getScaleY(), c.result) << c.width << " in " << c.maxWidth;
     }
+    engine::AutoreleasePool::getInstance()->clear();
 }
 
 }  // namespace
