@@ -1,0 +1,254 @@
+#include "net/Connection.h"
+
+#include "core/data/LocalData.h"
+#include "net/CurlTransfer.h"
+#include "net/ProtoQueue.h"
+#include "net/Protocol.h"
+
+#include <boost/make_shared.hpp>
+
+#include "platform/scheduler/Scheduler.h"
+
+#include <thread>
+
+namespace net {
+
+using Lock = std::unique_lock<std::mutex>;
+
+Connection::Connection(std::string name, TimeOutHandler timeOutHandler, std::int32_t threadCount)
+    : name_(std::move(name)),
+      threadCount_(threadCount),
+      queue_(boost::make_shared<ProtoQueue>()),
+      timeOutHandler_(std::move(timeOutHandler)),
+      transfer_(boost::make_shared<CurlTransfer>()) {}
+
+Connection::~Connection() = default;
+
+void Connection::connect(const std::string& root) {
+    set_url_root(root);
+    {
+        Lock lock(mutex_);
+        closed_ = false;
+    }
+    CurlTransfer::globalInit();
+    for (std::int32_t i = 0; i < threadCount_; ++i) {
+        runningWorkers_.fetch_add(1);
+        std::thread(&Connection::main_thread, shared_from_this(), static_cast<int>(i)).detach();
+    }
+}
+
+void Connection::set_url_root(const std::string& root) {
+    Lock lock(mutex_);
+    root_ = root;
+    if (root_.empty() || root_.back() != '/') {
+        root_ += '/';
+    }
+}
+
+void Connection::set_read_timeout(std::int32_t seconds) {
+    Lock lock(mutex_);
+    readTimeout_ = seconds;
+}
+
+void Connection::set_connect_timeout(std::int32_t seconds) {
+    Lock lock(mutex_);
+    connectTimeout_ = seconds;
+}
+
+void Connection::set_keep_alive(std::int32_t idle, std::int32_t interval) {
+    Lock lock(mutex_);
+    keepAlive_ = idle >= 1 && interval >= 1;
+    keepIdle_ = keepAlive_ ? idle : 0;
+    keepInterval_ = keepAlive_ ? interval : 0;
+}
+
+int Connection::count_url(const std::string& command) { return queue_->count_url(command); }
+
+void Connection::send(const boost::shared_ptr<Protocol>& p, bool atHead) {
+    if (!p || p->cancelled) {
+        return;
+    }
+    Lock lock(mutex_);
+    if (closed_) {
+        // No worker will take it: let its owner go at once.
+        lock.unlock();
+        p->cancel();
+        return;
+    }
+    // The copied "server.crt" is read here, on the engine thread, for the worker's next transfer.
+    caFile_ = LocalData::getInstance().caFilePath;
+    p->on_send();
+    if (atHead) {
+        queue_->push_front(p);
+    } else {
+        queue_->push_back(p);
+    }
+    wakeUp_.notify_one();
+}
+
+void Connection::cancel_all() {
+    queue_->cancel_all();
+    // A second try cancelled before the worker reached it is never delivered, so the spinner is
+    // checked here as well.
+    updateSpinner();
+}
+
+void Connection::close() {
+    queue_->cancel_all();
+    Lock lock(mutex_);
+    closed_ = true;
+    wakeUp_.notify_all();
+}
+
+std::string Connection::root() {
+    Lock lock(mutex_);
+    return root_;
+}
+
+std::int32_t Connection::readTimeout() {
+    Lock lock(mutex_);
+    return readTimeout_;
+}
+
+std::int32_t Connection::connectTimeout() {
+    Lock lock(mutex_);
+    return connectTimeout_;
+}
+
+bool Connection::keepAlive() {
+    Lock lock(mutex_);
+    return keepAlive_;
+}
+
+std::int32_t Connection::keepIdle() {
+    Lock lock(mutex_);
+    return keepIdle_;
+}
+
+std::int32_t Connection::keepInterval() {
+    Lock lock(mutex_);
+    return keepInterval_;
+}
+
+bool Connection::closed() {
+    Lock lock(mutex_);
+    return closed_;
+}
+
+void Connection::set_transfer(const boost::shared_ptr<Transfer>& transfer) {
+    Lock lock(mutex_);
+    transfer_ = transfer;
+}
+
+TransferOptions Connection::optionsFor(const Protocol& p) {
+    TransferOptions options;
+    options.url = root_ + p.urlPath;
+    options.readTimeout = readTimeout_;
+    options.connectTimeout = connectTimeout_;
+    options.keepAlive = keepAlive_;
+    options.keepIdle = keepIdle_;
+    options.keepInterval = keepInterval_;
+    options.caFile = caFile_;
+    return options;
+}
+
+void Connection::main_thread(int /*index*/) {
+    for (;;) {
+        auto p = wait_for_request();
+        if (!p) {
+            break;
+        }
+        TransferOptions options;
+        boost::shared_ptr<Transfer> transfer;
+        {
+            Lock lock(mutex_);
+            options = optionsFor(*p);
+            transfer = transfer_;
+        }
+        carry(p, options, transfer);
+        if (closed()) {
+            break;
+        }
+    }
+    queue_->clear();
+    runningWorkers_.fetch_sub(1);
+}
+
+boost::shared_ptr<Protocol> Connection::wait_for_request() {
+    Lock lock(mutex_);
+    for (;;) {
+        wakeUp_.wait(lock, [this] { return closed_ || !queue_->send_empty(); });
+        if (closed_) {
+            return nullptr;
+        }
+        if (auto p = queue_->pop_send()) {
+            return p;
+        }
+    }
+}
+
+bool Connection::work_once() {
+    boost::shared_ptr<Protocol> p;
+    TransferOptions options;
+    boost::shared_ptr<Transfer> transfer;
+    {
+        Lock lock(mutex_);
+        if (closed_) {
+            lock.unlock();
+            queue_->clear();
+            return false;
+        }
+        p = queue_->pop_send();
+        if (!p) {
+            return false;
+        }
+        options = optionsFor(*p);
+        transfer = transfer_;
+    }
+    carry(p, options, transfer);
+    if (closed()) {
+        queue_->clear();
+    }
+    return true;
+}
+
+void Connection::carry(const boost::shared_ptr<Protocol>& p, const TransferOptions& options,
+                       const boost::shared_ptr<Transfer>& transfer) {
+    queue_->finish(p, transfer->perform(options, *p));
+    if (closed()) {
+        return;
+    }
+    auto self = shared_from_this();
+    engine::runOnEngineThread([self] { self->handle_resp(); });
+}
+
+void Connection::handle_resp() {
+    if (closed()) {
+        return;
+    }
+    for (;;) {
+        auto p = queue_->pop_resp();
+        if (p && !p->isDone()) {
+            p->retry();
+            if (!p->silent && timeOutHandler_) {
+                spinnerShown_ = true;
+                timeOutHandler_(true);
+            }
+            continue;
+        }
+        updateSpinner();
+        if (!p) {
+            return;
+        }
+        p->notice_handler();
+    }
+}
+
+void Connection::updateSpinner() {
+    if (spinnerShown_ && timeOutHandler_ && !queue_->has_delay()) {
+        spinnerShown_ = false;
+        timeOutHandler_(false);
+    }
+}
+
+}  // namespace net

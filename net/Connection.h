@@ -1,0 +1,96 @@
+#pragma once
+
+#include "net/Transfer.h"
+
+#include <boost/enable_shared_from_this.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+
+namespace net {
+
+class Protocol;
+class ProtoQueue;
+
+// One link to the game server: its root, time-outs and keep-alive, its request queue and the worker
+// threads that carry the requests one at a time. Held by boost::shared_ptr.
+//
+// Locks: the connection lock guards the settings, `closed` and the wake-up; the queue has its own
+// lock, always taken inside the connection lock, never around it.
+class Connection : public boost::enable_shared_from_this<Connection> {
+public:
+    using TimeOutHandler = std::function<void(bool show)>;
+
+    Connection(std::string name, TimeOutHandler timeOutHandler, std::int32_t threadCount);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Starts the workers. Called once at launch.
+    void connect(const std::string& root);
+    // The root always ends in "/" ("" becomes "/").
+    void set_url_root(const std::string& root);
+    void set_read_timeout(std::int32_t seconds);
+    void set_connect_timeout(std::int32_t seconds);
+    // Either value below 1 switches keep-alive off.
+    void set_keep_alive(std::int32_t idle, std::int32_t interval);
+    int count_url(const std::string& command);
+    void send(const boost::shared_ptr<Protocol>& p, bool atHead);
+    void cancel_all();
+    // Cancels everything and lets the workers end; nothing is delivered after this.
+    void close();
+
+    const std::string& name() const { return name_; }
+    std::string root();
+    std::int32_t readTimeout();
+    std::int32_t connectTimeout();
+    bool keepAlive();
+    std::int32_t keepIdle();
+    std::int32_t keepInterval();
+    bool closed();
+    bool spinnerShown() const { return spinnerShown_; }
+    ProtoQueue& queue() { return *queue_; }
+
+    // The exchange the workers use; libcurl unless a test puts its own in.
+    void set_transfer(const boost::shared_ptr<Transfer>& transfer);
+    // Workers still running (they end after `close`, once their transfer is over).
+    int runningWorkers() const { return runningWorkers_.load(); }
+
+    // One turn of a worker without waiting: takes the next live request, if any, carries it and hands
+    // the delivery to the engine thread. Lets single-threaded tests drive the road step by step.
+    bool work_once();
+
+private:
+    void main_thread(int index);
+    boost::shared_ptr<Protocol> wait_for_request();
+    void carry(const boost::shared_ptr<Protocol>& p, const TransferOptions& options,
+               const boost::shared_ptr<Transfer>& transfer);
+    TransferOptions optionsFor(const Protocol& p);
+    void handle_resp();
+    void updateSpinner();
+
+    const std::string name_;
+    const std::int32_t threadCount_;
+    std::string root_;
+    std::int32_t readTimeout_ = 60;
+    std::int32_t connectTimeout_ = 30;
+    bool keepAlive_ = false;
+    std::int32_t keepIdle_ = 60;
+    std::int32_t keepInterval_ = 30;
+    bool closed_ = false;
+    bool spinnerShown_ = false;
+    boost::shared_ptr<ProtoQueue> queue_;
+    std::mutex mutex_;
+    std::condition_variable wakeUp_;
+    TimeOutHandler timeOutHandler_;
+    boost::shared_ptr<Transfer> transfer_;
+    std::string caFile_;  // LocalData's copy of "server.crt", taken at the latest send
+    std::atomic<int> runningWorkers_{0};
+};
+
+}  // namespace net

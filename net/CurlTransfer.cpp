@@ -1,0 +1,94 @@
+#include "net/CurlTransfer.h"
+
+#include "net/Protocol.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+namespace net {
+
+namespace {
+
+std::size_t readBody(char* buffer, std::size_t size, std::size_t count, void* userData) {
+    auto& request = *static_cast<Protocol*>(userData);
+    const std::size_t wanted = size * count;
+    const auto left = static_cast<std::size_t>(std::max(0, request.bodyLength - request.readOffset));
+    const std::size_t n = std::min(wanted, left);
+    if (n == 0) {
+        return 0;
+    }
+    std::memcpy(buffer, request.requestBytes.data() + request.readOffset, n);
+    request.readOffset += static_cast<std::int32_t>(n);
+    return n;
+}
+
+std::size_t writeReply(char* data, std::size_t size, std::size_t count, void* userData) {
+    auto& reply = *static_cast<std::vector<std::uint8_t>*>(userData);
+    const std::size_t n = size * count;
+    reply.insert(reply.end(), data, data + n);
+    return n;
+}
+
+void setBody(CURL* curl, Protocol& request) {
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    if (request.bodyLength > 0) {
+        curl_easy_setopt(curl, CURLOPT_READFUNCTION, &readBody);
+        curl_easy_setopt(curl, CURLOPT_READDATA, &request);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.bodyLength));
+    } else {
+        // A POST of zero length; without a size and fields libcurl would read standard input.
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, 0L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, "");
+    }
+}
+
+}  // namespace
+
+void CurlTransfer::globalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_ALL); });
+}
+
+TransferResult CurlTransfer::perform(const TransferOptions& options, Protocol& request) {
+    TransferResult result;
+    CURL* curl = curl_easy_init();
+    if (curl == nullptr) {
+        return result;
+    }
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options.caFile.empty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, options.caFile.c_str());
+    }
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(options.readTimeout));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(options.connectTimeout));
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    // The root comes from the server's own lists; only web schemes, and no redirects.
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_URL, options.url.c_str());
+    if (options.keepAlive) {
+        curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
+        curl_easy_setopt(curl, CURLOPT_TCP_KEEPIDLE, static_cast<long>(options.keepIdle));
+        curl_easy_setopt(curl, CURLOPT_TCP_KEEPINTVL, static_cast<long>(options.keepInterval));
+    }
+    // No "Expect: 100-continue" round trip before larger bodies.
+    curl_slist* headers = curl_slist_append(nullptr, "Expect:");
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    setBody(curl, request);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeReply);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.replyBytes);
+
+    result.curlCode = static_cast<std::int32_t>(curl_easy_perform(curl));
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    // libcurl reports 0 when no answer came; the request keeps its "no status" mark then.
+    result.httpCode = status == 0 ? -1 : static_cast<std::int32_t>(status);
+    curl_easy_cleanup(curl);
+    curl_slist_free_all(headers);
+    return result;
+}
+
+}  // namespace net

@@ -1,0 +1,63 @@
+#include "net/IHandler.h"
+
+#include "core/data/UserData.h"
+#include "core/log/logx.h"
+#include "net/Connection.h"
+#include "net/Protocol.h"
+
+namespace net {
+
+IHandler::IHandler(const char* command, Connection* connection) : command_(command), connection_(connection) {}
+
+bool IHandler::isBack(const Request& p) {
+    if (p->curlCode == 0 && p->httpCode == 200) {
+        return true;
+    }
+    return p->sendCount >= maxTries;
+}
+
+void IHandler::doSend(const Request& p, bool atHead) {
+    if (connection_ == nullptr || !p) {
+        return;
+    }
+    if (!allowDuplicate && connection_->count_url(command_) > 0) {
+        return;
+    }
+    onRequest(p);
+    p->set_handler(shared_from_this());
+    connection_->send(p, atHead);
+}
+
+void IHandler::doRetry(const Request& p) { doSend(p, true); }
+
+void IHandler::onRequest(const Request& /*p*/) {}
+
+void IHandler::onResponse(const Request& p) {
+    if (p->curlCode == 0 && p->httpCode == 200 && !p->replyBytes.empty()) {
+        onMessage(p);
+        return;
+    }
+    if (!p->silent) {
+        onError(p, ErrorType(p->curlCode, p->httpCode));
+    }
+}
+
+void IHandler::onMessage(const Request& /*p*/) {}
+
+void IHandler::onError(const Request& /*p*/, const ErrorType& /*error*/) {}
+
+void IHandler::writeHeader(const Request& p) const {
+    p->urlPath = command_;
+    const ProtoHeader header{static_cast<std::int32_t>(UserData::uid), UserData::sessionToken, p->serial,
+                             UserData::appVersion};
+    header.write(p->requestBytes);
+}
+
+void IHandler::onBadReply(const Request& p) {
+    logx::error("reply of %s does not decode (%d bytes)", p->urlPath.c_str(), static_cast<int>(p->replyBytes.size()));
+    if (!p->silent) {
+        onError(p, ErrorType(0, 200));
+    }
+}
+
+}  // namespace net
