@@ -121,9 +121,23 @@ std::shared_ptr<BitmapFontConfiguration> BitmapFontConfiguration::parse(const st
     return config;
 }
 
+std::shared_ptr<BitmapFontConfiguration> BitmapFontConfiguration::fixed(int advance, int lineHeight) {
+    auto config = std::make_shared<BitmapFontConfiguration>();
+    config->lineHeight_ = lineHeight;
+    config->base_ = lineHeight;
+    config->hasFallback_ = true;
+    config->fallback_.width = advance;
+    config->fallback_.height = lineHeight;
+    config->fallback_.xAdvance = advance;
+    return config;
+}
+
 const BitmapFontConfiguration::Glyph* BitmapFontConfiguration::glyph(uint32_t codePoint) const {
     auto it = glyphs_.find(codePoint);
-    return it == glyphs_.end() ? nullptr : &it->second;
+    if (it != glyphs_.end()) {
+        return &it->second;
+    }
+    return hasFallback_ ? &fallback_ : nullptr;
 }
 
 int BitmapFontConfiguration::kerning(uint32_t first, uint32_t second) const {

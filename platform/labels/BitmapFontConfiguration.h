@@ -21,6 +21,8 @@ public:
 
     // Null with error set when the text is not a font description (no "common" line, no line height).
     static std::shared_ptr<BitmapFontConfiguration> parse(const std::string& text, std::string& error);
+    // A font without a file, in which every character advances by `advance`.
+    static std::shared_ptr<BitmapFontConfiguration> fixed(int advance, int lineHeight);
 
     int lineHeight() const { return lineHeight_; }
     int base() const { return base_; }
@@ -37,6 +39,8 @@ private:
     std::vector<std::string> pages_;
     std::map<uint32_t, Glyph> glyphs_;
     std::map<std::pair<uint32_t, uint32_t>, int> kernings_;
+    bool hasFallback_ = false;
+    Glyph fallback_;
 };
 
 // The code points of a UTF-8 text; a malformed byte becomes U+FFFD.

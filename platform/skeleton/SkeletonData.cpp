@@ -89,9 +89,28 @@ std::vector<std::string> SkeletonData::parseAtlasPages(const std::string& atlasT
     return pages;
 }
 
+std::shared_ptr<SkeletonData> SkeletonData::placeholder(float duration, float width, float height) {
+    auto data = std::make_shared<SkeletonData>();
+    data->placeholder_ = true;
+    data->anyAnimation_ = {"", duration};
+    data->width_ = width;
+    data->height_ = height;
+    return data;
+}
+
+float SkeletonData::firstAnimationDuration() const {
+    if (placeholder_) {
+        return anyAnimation_.duration;
+    }
+    return animations_.empty() ? 0.0f : animations_.front().duration;
+}
+
 const SkeletonData::Animation* SkeletonData::findAnimation(const std::string& name) const {
     auto it = std::find_if(animations_.begin(), animations_.end(), [&](const Animation& a) { return a.name == name; });
-    return it == animations_.end() ? nullptr : &*it;
+    if (it != animations_.end()) {
+        return &*it;
+    }
+    return placeholder_ ? &anyAnimation_ : nullptr;
 }
 
 }  // namespace engine

@@ -18,10 +18,17 @@ public:
 
     // Reads the skeleton JSON text; null with error set when it is not a skeleton document.
     static std::shared_ptr<SkeletonData> parse(const std::string& jsonText, float scale, std::string& error);
+    // A stand-in for a skeleton whose files are missing: it has every animation asked for, each of
+    // `duration` seconds, so the caller's road goes on.
+    static std::shared_ptr<SkeletonData> placeholder(float duration, float width, float height);
+    bool isPlaceholder() const { return placeholder_; }
+
     // Reads the page image names of an atlas text (each page starts with its image file name).
     static std::vector<std::string> parseAtlasPages(const std::string& atlasText);
 
     const std::vector<Animation>& animations() const { return animations_; }
+    // The first animation's length in file order (0 without animations).
+    float firstAnimationDuration() const;
     const Animation* findAnimation(const std::string& name) const;
     float width() const { return width_; }
     float height() const { return height_; }
@@ -32,6 +39,8 @@ private:
     std::vector<Animation> animations_;
     float width_ = 0.0f;
     float height_ = 0.0f;
+    bool placeholder_ = false;
+    Animation anyAnimation_;
 };
 
 }  // namespace engine

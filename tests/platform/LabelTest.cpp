@@ -1,7 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "platform/director/Director.h"
+#include "platform/files/FileUtils.h"
+#include "platform/labels/BitmapFontCache.h"
 #include "platform/labels/BitmapFontConfiguration.h"
+#include "platform/labels/Label.h"
 #include "platform/labels/TextLayout.h"
+#include "platform/log/SystemLog.h"
+#include "platform/scene/Scene.h"
+#include "platform/testing/EngineDriver.h"
+#include "platform/testing/TreeDump.h"
+#include "platform/textures/AssetPolicy.h"
+#include "tests/platform/ScratchFolder.h"
 
 namespace {
 
@@ -87,6 +97,92 @@ TEST(TextLayout, LinesWidthsAndAlignment) {
             EXPECT_FLOAT_EQ(layout.lines[i].x, c.lines[i].x) << i;
         }
     }
+}
+
+}  // namespace
+
+// Label nodes: sizes from the font, missing fonts, and what the tree dump shows.
+namespace {
+
+using engine::Label;
+
+class LabelNodeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::testing::resetEngine();
+        engine::FileUtils::resetInstance();
+        engine::FileUtils::getInstance()->setDefaultResourceRootPath(folder.path());
+        engine::BitmapFontCache::purge();
+        folder.write("fonts/digits.fnt", kFont);
+        engine::SystemLog::setCapturing(true);
+    }
+    void TearDown() override {
+        engine::SystemLog::setCapturing(false);
+        engine::testing::resetEngine();
+        engine::FileUtils::resetInstance();
+    }
+
+    lvtest::ScratchFolder folder;
+};
+
+TEST_F(LabelNodeTest, ABitmapFontLabelIsAsBigAsItsAdvancesKerningAndLines) {
+    Label* label = Label::createWithBMFont("fonts/digits.fnt", "12 1");
+    ASSERT_TRUE(label);
+    // 16 + 20 - 3 (kerning of "12") + 10 + 16.
+    EXPECT_FLOAT_EQ(label->getContentSize().width, 59);
+    EXPECT_FLOAT_EQ(label->getContentSize().height, 40);
+    EXPECT_FLOAT_EQ(label->getAnchorPoint().x, 0.5f);
+
+    label->setString("2\n22");
+    EXPECT_FLOAT_EQ(label->getContentSize().width, 40);
+    EXPECT_FLOAT_EQ(label->getContentSize().height, 80);
+    EXPECT_EQ(label->getStringNumLines(), 2);
+
+    label->setAlignment(engine::TextHAlignment::Center);
+    EXPECT_FLOAT_EQ(label->getLayout().lines[0].x, 10);
+
+    label->setWidth(25);  // wraps "22" is wider than the width: split between characters
+    EXPECT_EQ(label->getStringNumLines(), 3);
+    EXPECT_FLOAT_EQ(label->getContentSize().width, 25);
+}
+
+TEST_F(LabelNodeTest, TheSystemFontFollowsItsFixedRule) {
+    Label* label = Label::createWithSystemFont("Hello", "Arial", 20);
+    EXPECT_FLOAT_EQ(label->getContentSize().width, 5 * 12.0f);
+    EXPECT_FLOAT_EQ(label->getContentSize().height, 24.0f);
+    label->setString("\xE4\xBD\xA0\xE5\xA5\xBD!");  // two wide characters and one narrow
+    EXPECT_FLOAT_EQ(label->getContentSize().width, 20 + 20 + 12);
+
+    Label* boxed = Label::createWithSystemFont("aaaa aaaa", "Arial", 10, engine::Size(50, 100));
+    EXPECT_EQ(boxed->getStringNumLines(), 2);
+    EXPECT_FLOAT_EQ(boxed->getContentSize().width, 50);
+    EXPECT_FLOAT_EQ(boxed->getContentSize().height, 100);
+}
+
+TEST_F(LabelNodeTest, AMissingFontGivesAPlaceholderOnceWarnedOrNullWhenStrict) {
+    Label* first = Label::createWithBMFont("fonts/missing.fnt", "abc");
+    Label* second = Label::createWithBMFont("fonts/missing.fnt", "abcd");
+    ASSERT_TRUE(first && second);
+    EXPECT_FLOAT_EQ(first->getContentSize().width, 36);  // the placeholder's advance of 12
+    EXPECT_FLOAT_EQ(second->getContentSize().height, 24);
+    EXPECT_EQ(engine::SystemLog::takeCaptured().size(), 1u);
+    EXPECT_EQ(engine::AssetPolicy::getInstance()->getMissing("font"), std::vector<std::string>{"fonts/missing.fnt"});
+
+    engine::AssetPolicy::getInstance()->setMode(engine::AssetPolicy::Mode::Strict);
+    EXPECT_EQ(Label::createWithBMFont("fonts/missing.fnt", "abc"), nullptr);
+    EXPECT_NE(Label::createWithBMFont("fonts/digits.fnt", "1"), nullptr);
+}
+
+TEST_F(LabelNodeTest, TheTreeDumpShowsLabelTexts) {
+    auto* scene = engine::Scene::create();
+    Label* label = Label::createWithBMFont("fonts/digits.fnt", "12,345");
+    label->setName("gold");
+    scene->addChild(label);
+    engine::Director::getInstance()->runWithScene(scene);
+    engine::testing::stepFrames(1);
+    const std::string dump = engine::testing::dumpTree();
+    EXPECT_NE(dump.find("gold"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("text=\"12,345\""), std::string::npos) << dump;
 }
 
 }  // namespace

@@ -2,9 +2,16 @@
 
 #include <cstdio>
 
+#include "platform/director/Director.h"
+#include "platform/files/FileUtils.h"
 #include "platform/log/SystemLog.h"
+#include "platform/scene/Scene.h"
 #include "platform/skeleton/AnimationState.h"
+#include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/skeleton/SkeletonData.h"
+#include "platform/testing/EngineDriver.h"
+#include "platform/textures/AssetPolicy.h"
+#include "tests/platform/ScratchFolder.h"
 
 namespace {
 
@@ -241,6 +248,84 @@ TEST(AnimationState, AnUnknownAnimationIsRefusedAndLogged) {
     engine::SystemLog::setCapturing(false);
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].text, "animation not found: run");
+}
+
+}  // namespace
+
+// The skeleton node on the virtual clock.
+namespace {
+
+using engine::SkeletonAnimation;
+
+class SkeletonNodeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::testing::resetEngine();
+        engine::FileUtils::resetInstance();
+        engine::FileUtils::getInstance()->setDefaultResourceRootPath(folder.path());
+        SkeletonAnimation::purgeCache();
+        folder.write("skeleton/wild.json", kSkeletonJson);
+        folder.write("skeleton/wild.atlas", "wild.png\nsize: 64,64\nbody\n  xy: 0, 0\n");
+        engine::SystemLog::setCapturing(true);
+        scene = engine::Scene::create();
+        engine::Director::getInstance()->runWithScene(scene);
+        engine::testing::stepFrames(1);
+    }
+    void TearDown() override {
+        engine::SystemLog::setCapturing(false);
+        engine::testing::resetEngine();
+        engine::FileUtils::resetInstance();
+    }
+
+    double now() const { return engine::Director::getInstance()->getTotalTime(); }
+
+    lvtest::ScratchFolder folder;
+    engine::Scene* scene = nullptr;
+};
+
+TEST_F(SkeletonNodeTest, ListenersFollowTheVirtualClockWhileTheNodeIsOnStage) {
+    SkeletonAnimation* skeleton = SkeletonAnimation::createWithJsonFile("skeleton/wild.json", "skeleton/wild.atlas", 2);
+    ASSERT_TRUE(skeleton);
+    EXPECT_FALSE(skeleton->isPlaceholder());
+    EXPECT_FLOAT_EQ(skeleton->getFirstAnimationDuration(), 1.5f);
+    EXPECT_EQ(skeleton->getAnimationNames(), (Lines{"animation", "idle", "still"}));
+    EXPECT_FLOAT_EQ(skeleton->getSkeletonSize().width, 400);
+    scene->addChild(skeleton);
+
+    const double start = now();
+    std::vector<double> completions;
+    skeleton->setAnimation(0, "animation", true);
+    skeleton->setCompleteListener([&](TrackEntry*) { completions.push_back(now() - start); });
+    engine::testing::stepSeconds(3.1);
+    ASSERT_EQ(completions.size(), 2u);
+    EXPECT_NEAR(completions[0], 1.5, 1.0 / 60 + 1e-6);
+    EXPECT_NEAR(completions[1], 3.0, 1.0 / 60 + 1e-6);
+
+    // Off stage the tracks stand still.
+    skeleton->retain();
+    skeleton->removeFromParentAndCleanup(false);
+    const float frozen = skeleton->getCurrent()->getTrackTime();
+    engine::testing::stepSeconds(1.0);
+    EXPECT_FLOAT_EQ(skeleton->getCurrent()->getTrackTime(), frozen);
+    skeleton->release();
+}
+
+TEST_F(SkeletonNodeTest, AMissingSkeletonPlaysAPlaceholderOrIsNullWhenStrict) {
+    SkeletonAnimation* placeholder = SkeletonAnimation::createWithJsonFile("skeleton/none.json", "skeleton/none.atlas");
+    ASSERT_TRUE(placeholder);
+    EXPECT_TRUE(placeholder->isPlaceholder());
+    scene->addChild(placeholder);
+    bool completed = false;
+    ASSERT_TRUE(placeholder->setAnimation(0, "animation", false));
+    placeholder->setCompleteListener([&](TrackEntry*) { completed = true; });
+    engine::testing::stepSeconds(1.05);
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(engine::SystemLog::takeCaptured().size(), 1u);
+
+    engine::AssetPolicy::getInstance()->setMode(engine::AssetPolicy::Mode::Strict);
+    EXPECT_EQ(SkeletonAnimation::createWithJsonFile("skeleton/none.json", "skeleton/none.atlas"), nullptr);
+    // A skeleton without its atlas is missing too.
+    EXPECT_EQ(SkeletonAnimation::createWithJsonFile("skeleton/wild.json", "skeleton/none.atlas"), nullptr);
 }
 
 }  // namespace
