@@ -52,22 +52,22 @@ CertPtr makeCert(const CertSpec& spec, EVP_PKEY* key, X509* issuer, EVP_PKEY* is
     X509_set_pubkey(c, key);
     X509_NAME* name = X509_get_subject_name(c);
     X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC,
-                                                          reinterpret_cast<const unsigned char*>("Lumen Vale test run"), -1, -1, 0);
+                               reinterpret_cast<const unsigned char*>("Lumen Vale test run"), -1, -1, 0);
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                                                          reinterpret_cast<const unsigned char*>(spec.commonName), -1, -1, 0);
+                               reinterpret_cast<const unsigned char*>(spec.commonName), -1, -1, 0);
     X509* signer = issuer != nullptr ? issuer : c;
     X509_set_issuer_name(c, X509_get_subject_name(signer));
     bool ok = true;
     if (spec.authority) {
         ok = addExtension(c, signer, NID_basic_constraints, "critical,CA:TRUE") &&
-                  addExtension(c, signer, NID_key_usage, "critical,keyCertSign,cRLSign") &&
-                  addExtension(c, signer, NID_subject_key_identifier, "hash");
+             addExtension(c, signer, NID_key_usage, "critical,keyCertSign,cRLSign") &&
+             addExtension(c, signer, NID_subject_key_identifier, "hash");
     } else {
         ok = addExtension(c, signer, NID_basic_constraints, "critical,CA:FALSE") &&
-                  addExtension(c, signer, NID_key_usage, "critical,digitalSignature,keyEncipherment") &&
-                  addExtension(c, signer, NID_ext_key_usage, "serverAuth") &&
-                  addExtension(c, signer, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost") &&
-                  addExtension(c, signer, NID_authority_key_identifier, "keyid:always");
+             addExtension(c, signer, NID_key_usage, "critical,digitalSignature,keyEncipherment") &&
+             addExtension(c, signer, NID_ext_key_usage, "serverAuth") &&
+             addExtension(c, signer, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost") &&
+             addExtension(c, signer, NID_authority_key_identifier, "keyid:always");
     }
     if (!ok || X509_sign(c, issuerKey, EVP_sha256()) == 0) cert.reset();
     return cert;
@@ -77,7 +77,7 @@ bool writePem(const std::string& path, X509* cert, EVP_PKEY* key) {
     FILE* f = std::fopen(path.c_str(), "w");
     if (f == nullptr) return false;
     bool ok = cert != nullptr ? PEM_write_X509(f, cert) == 1
-                                                        : PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+                              : PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
     return std::fclose(f) == 0 && ok;
 }
 
@@ -109,7 +109,7 @@ bool Certificates::make() {
     CertPtr server = makeCert({"127.0.0.1", 2, false}, serverKey.get(), ca.get(), caKey.get());
     if (!server) return false;
     return writePem(caFile(), ca.get(), nullptr) && writePem(certFile(), server.get(), nullptr) &&
-                  writePem(keyFile(), nullptr, serverKey.get());
+           writePem(keyFile(), nullptr, serverKey.get());
 }
 
 }  // namespace testserver

@@ -38,7 +38,7 @@ std::optional<Package> parseRecord(const std::string& json) {
 
 bool safeName(const std::string& file) {
     return !file.empty() && file.find('/') == std::string::npos && file.find('\\') == std::string::npos &&
-                  file != "." && file != "..";
+           file != "." && file != "..";
 }
 
 bool writeText(const std::string& path, const std::string& text) {
@@ -64,7 +64,7 @@ bool ContentStore::addRecord(const Package& package) const {
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     return writeText(path(package.recordFile()),
-                                      packageRecordJson(package.name, package.version, package.forceUpdate, package.hasUpdate, {}));
+                     packageRecordJson(package.name, package.version, package.forceUpdate, package.hasUpdate, {}));
 }
 
 std::vector<Package> ContentStore::packages() const {

@@ -13,6 +13,7 @@ namespace {
 
 // The hang-up loop wakes this often to see whether it should end, and ends by itself after a while.
 constexpr int kPollMs = 50;
+constexpr int kRequestWaitMs = 2000;
 constexpr auto kLifetime = std::chrono::minutes(30);
 
 }  // namespace
@@ -50,7 +51,10 @@ void DeadRoot::hangUpLoop() {
         if (::poll(&p, 1, kPollMs) <= 0) continue;
         int client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0) continue;
-        // A reset rather than a tidy close, so the client sees the connection break.
+        // Once the request has arrived (so the client is past connecting), a reset rather than a tidy
+        // close, so the client sees the connection break while it waits for the reply.
+        pollfd request{client, POLLIN, 0};
+        ::poll(&request, 1, kRequestWaitMs);
         linger off{1, 0};
         ::setsockopt(client, SOL_SOCKET, SO_LINGER, &off, sizeof(off));
         ::close(client);

@@ -8,7 +8,8 @@ namespace testserver {
 
 // A server root on 127.0.0.1 that never answers, for the probe's and the transport's failure roads.
 // Refuse: the port is bound but not listening, so every connection is refused at once.
-// HangUp: connections are accepted and closed before a byte is read, so a request gets nothing back.
+// HangUp: connections are accepted and, once the request arrives, reset unread: a request gets nothing
+// back.
 class DeadRoot {
 public:
     enum class Mode { Refuse, HangUp };

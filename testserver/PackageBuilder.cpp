@@ -27,8 +27,8 @@ bool addEntry(zipFile zip, const PackageBuilder::Entry& e) {
     zip_fileinfo info{};
     info.external_fa = unixMode(e.kind) << 16;
     int rc = zipOpenNewFileInZip4_64(zip, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                                                      Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
-                                                                      nullptr, 0, kMadeByUnix, 0, 0);
+                                     Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
+                                     nullptr, 0, kMadeByUnix, 0, 0);
     if (rc != ZIP_OK) return false;
     if (!e.data.empty()) {
         rc = zipWriteInFileInZip(zip, e.data.data(), static_cast<unsigned>(e.data.size()));
@@ -39,10 +39,10 @@ bool addEntry(zipFile zip, const PackageBuilder::Entry& e) {
 }  // namespace
 
 std::string packageRecordJson(const std::string& name, const std::string& version, bool forceUpdate,
-                                                            bool hasUpdate, const std::vector<std::string>& urls) {
+                              bool hasUpdate, const std::vector<std::string>& urls) {
     std::string json = "{\"name\":\"" + name + "\",\"version\":\"" + version + "\",\"forceUpdate\":" +
-                                          (forceUpdate ? "true" : "false") + ",\"hasUpdate\":" + (hasUpdate ? "true" : "false") +
-                                          ",\"url\":[";
+                       (forceUpdate ? "true" : "false") + ",\"hasUpdate\":" + (hasUpdate ? "true" : "false") +
+                       ",\"url\":[";
     for (std::size_t i = 0; i < urls.size(); ++i) json += (i ? ",\"" : "\"") + urls[i] + "\"";
     return json + "]}";
 }
@@ -64,7 +64,7 @@ PackageBuilder& PackageBuilder::symlink(std::string name, std::string target) {
 }
 
 PackageBuilder& PackageBuilder::versionRecord(const std::string& name, const std::string& version,
-                                                                                            bool forceUpdate) {
+                                              bool forceUpdate) {
     return file("version.json", packageRecordJson(name, version, forceUpdate, false, {}));
 }
 
@@ -79,7 +79,7 @@ bool PackageBuilder::write(const std::string& zipPath) const {
 }
 
 bool PackageBuilder::writeHostile(Hostile kind, const std::string& zipPath, const std::string& name,
-                                                                    const std::string& version) {
+                                  const std::string& version) {
     PackageBuilder b;
     if (kind != Hostile::MissingVersionJson) b.versionRecord(name, version);
     b.file("a/readme.txt", "package " + name);

@@ -31,7 +31,7 @@ public:
 
     // A small package named name at version, spoiled the hostile way.
     static bool writeHostile(Hostile kind, const std::string& zipPath, const std::string& name,
-                                                      const std::string& version);
+                             const std::string& version);
     // Cuts a file to its first keep bytes.
     static bool truncate(const std::string& path, std::size_t keep);
 
@@ -41,6 +41,6 @@ private:
 
 // The JSON of a package record: {"name":..,"version":..,"forceUpdate":..,"hasUpdate":..,"url":[..]}.
 std::string packageRecordJson(const std::string& name, const std::string& version, bool forceUpdate,
-                                                            bool hasUpdate, const std::vector<std::string>& urls);
+                              bool hasUpdate, const std::vector<std::string>& urls);
 
 }  // namespace testserver

@@ -48,8 +48,8 @@ std::string RequestHeader::bytes() const {
 std::string RequestHeader::text() const {
     auto v = static_cast<std::uint32_t>(appVersion);
     return "uid=" + std::to_string(uid) + " token=" + token + " serial=" + std::to_string(serial) +
-                  " version=" + std::to_string(v >> 16) + "." + std::to_string((v >> 8) & 0xFF) + "." +
-                  std::to_string(v & 0xFF);
+           " version=" + std::to_string(v >> 16) + "." + std::to_string((v >> 8) & 0xFF) + "." +
+           std::to_string(v & 0xFF);
 }
 
 }  // namespace testserver

@@ -15,8 +15,8 @@ Grid losingGrid(const Venue& venue) {
     for (int reel = 0; reel < layout.reelCount; ++reel) {
         for (int row = 0; row < layout.rows[reel]; ++row) {
             int symbol = (reel == 0)   ? row % 3
-                                      : (reel == 1) ? 3 + row % 3
-                                                                  : (row + reel) % venue.normalSymbols;
+                         : (reel == 1) ? 3 + row % 3
+                                       : (row + reel) % venue.normalSymbols;
             grid[reel].push_back(symbol);
         }
     }
