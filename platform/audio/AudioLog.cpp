@@ -1,13 +1,12 @@
 #include "platform/audio/AudioLog.h"
 
 #include "platform/files/FileUtils.h"
-#include "platform/log/SystemLog.h"
+#include "platform/textures/AssetPolicy.h"
 
 namespace engine {
 
 std::mutex AudioLog::mutex_;
 std::vector<std::string> AudioLog::lines_;
-std::set<std::string> AudioLog::warned_;
 
 void AudioLog::add(const std::string& line) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -27,21 +26,14 @@ std::vector<std::string> AudioLog::peek() {
 }
 
 void AudioLog::checkFile(const std::string& path) {
-    if (path.empty() || FileUtils::getInstance()->isFileExist(path)) {
+    if (path.empty()) {
         return;
     }
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!warned_.insert(path).second) {
-            return;
-        }
+    AssetPolicy::getInstance()->noteRequested("sound", path);
+    if (!FileUtils::getInstance()->isFileExist(path)) {
+        // The players go on either way: a missing sound is silence, in both modes.
+        AssetPolicy::getInstance()->reportMissing("sound", path);
     }
-    SystemLog::write(SystemLog::Priority::Warn, "engine.audio", "sound file not found: " + path);
-}
-
-void AudioLog::forgetWarnings() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    warned_.clear();
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -16,15 +15,13 @@ public:
     static std::vector<std::string> take();  // the lines so far; the log starts over
     static std::vector<std::string> peek();
 
-    // Logs a warning the first time a sound file that cannot be found is asked for; the players keep
-    // their state anyway, as the game cannot tell a silent device from a missing file.
+    // Records the sound in the asset inventory and reports it once when its file cannot be found; the
+    // players keep their state anyway, as the game cannot tell a silent device from a missing file.
     static void checkFile(const std::string& path);
-    static void forgetWarnings();
 
 private:
     static std::mutex mutex_;
     static std::vector<std::string> lines_;
-    static std::set<std::string> warned_;
 };
 
 }  // namespace engine

@@ -14,7 +14,6 @@ EffectPlayer* EffectPlayer::getInstance() {
 
 void EffectPlayer::resetInstance() {
     *getInstance() = EffectPlayer();
-    AudioLog::forgetWarnings();
 }
 
 void EffectPlayer::preloadEffect(const std::string& path) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/log/SystemLog.h"
+#include "platform/scheduler/Scheduler.h"
 
 namespace engine {
 
@@ -93,7 +94,10 @@ void Downloader::setDefaultPoster(Poster poster) {
 
 Downloader::Poster Downloader::defaultPoster() {
     std::lock_guard<std::mutex> lock(defaultPosterMutex());
-    return defaultPosterSlot();
+    if (defaultPosterSlot()) {
+        return defaultPosterSlot();
+    }
+    return [](std::function<void()> work) { runOnEngineThread(std::move(work)); };
 }
 
 void Downloader::cancelAll() {

@@ -33,7 +33,8 @@ public:
         long lowSpeedTimeSeconds = 60;
     };
 
-    // How work reaches the engine thread. The default posts to the engine scheduler's queue.
+    // How work reaches the engine thread. The default posts to the engine scheduler's queue, which the
+    // director runs at the start of each frame step.
     using Poster = std::function<void(std::function<void()>)>;
 
     // Called on the engine thread. bytesReceived is what arrived since the last report; totalExpected is
@@ -57,7 +58,7 @@ public:
     // Stops every transfer; each reports Error::Cancelled.
     void cancelAll();
 
-    // The poster of downloaders made without one (the engine sets it up; tests may replace it).
+    // The poster of downloaders made without one; null puts back the engine scheduler's queue.
     static void setDefaultPoster(Poster poster);
     static Poster defaultPoster();
 

@@ -5,6 +5,7 @@
 #include "platform/audio/EffectPlayer.h"
 #include "platform/files/FileUtils.h"
 #include "platform/log/SystemLog.h"
+#include "platform/textures/AssetPolicy.h"
 #include "tests/platform/ScratchFolder.h"
 
 namespace {
@@ -24,6 +25,7 @@ protected:
         folder.write("sounds/reel.mp3", "x");
         BackgroundMusicPlayer::resetInstance();
         EffectPlayer::resetInstance();
+        engine::AssetPolicy::getInstance()->reset();
         AudioLog::take();
         engine::SystemLog::setCapturing(true);
     }
@@ -131,7 +133,8 @@ TEST_F(AudioTest, AMissingSoundFileIsWarnedOnceAndStillTracked) {
     auto records = engine::SystemLog::takeCaptured();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].priority, engine::SystemLog::Priority::Warn);
-    EXPECT_EQ(records[0].text, "sound file not found: sounds/missing.mp3");
+    EXPECT_EQ(records[0].text, "missing sound: sounds/missing.mp3");
+    EXPECT_EQ(engine::AssetPolicy::getInstance()->getMissing("sound"), std::vector<std::string>{"sounds/missing.mp3"});
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <deque>
 
 #include "platform/log/SystemLog.h"
+#include "platform/testing/EngineDriver.h"
 #include "tests/platform/ScratchFolder.h"
 
 namespace {
@@ -212,6 +213,22 @@ TEST_F(ThreadedDownloaderTest, CallbacksStillQueuedWhenTheDownloaderGoesAreDropp
     ASSERT_TRUE(queue.runUntil([&] { return queue.pending() == 0; }));
     EXPECT_TRUE(finished.empty());
     EXPECT_TRUE(progress.empty());
+}
+
+TEST_F(ThreadedDownloaderTest, WithoutAPosterTheResultArrivesInAnEngineFrameStep) {
+    engine::testing::resetEngine();
+    Downloader engineDownloader;
+    bool done = false;
+    std::thread::id calledOn;
+    engineDownloader.onFileTaskSuccess = [&](const Downloader::Task&) {
+        done = true;
+        calledOn = std::this_thread::get_id();
+    };
+    engineDownloader.createDownloadFileTask(url("/package.zip"), folder / "engine.zip");
+    ASSERT_TRUE(engine::testing::stepUntil([&] { return done; }));
+    EXPECT_EQ(calledOn, std::this_thread::get_id());
+    EXPECT_EQ(lvtest::ScratchFolder::read(folder / "engine.zip"), body);
+    engine::testing::resetEngine();
 }
 
 }  // namespace
