@@ -9,6 +9,7 @@
 #include "support/ServerFixture.h"
 #include "testserver/Commands.h"
 #include "testserver/DeadRoot.h"
+#include "testserver/Venues.h"
 
 namespace {
 
@@ -356,6 +357,50 @@ TEST_F(ThreadedTestServerTest, ForcedBonusGivesAScriptThatPaysWhatItPromised) {
     EXPECT_FALSE(call<dao::SimpleResponse>("bonus/click", h, wire::simple(8, "END")).succeed);
 }
 
+TEST_F(ThreadedTestServerTest, ForcedBranchesShowInTheSpinReply) {
+    const RequestHeader h = login();
+    using testserver::Forced;
+    struct Case {
+        const char* what;
+        Forced kind;
+        int venue;
+        std::function<bool(const dao::SpinResponse&, double totalBet, double poolBefore)> holds;
+    };
+    const std::vector<Case> cases = {
+        {"a losing spin", Forced::Lose, 0,
+         [](const auto& r, double, double) { return r.lineWinInfo.empty() && r.spinWin == 0; }},
+        {"a line win: line, symbol, count, win", Forced::LineWin, 1,
+         [](const auto& r, double, double) {
+             return !r.lineWinInfo.empty() && r.lineWinInfo[0].size() == 4 && r.lineWinInfo[0][0] == 0 &&
+                    r.lineWinInfo[0][2] == 3 && r.lineWin == r.spinWin && r.spinWin > 0;
+         }},
+        {"the card table's own line layout", Forced::LineWin, 6,
+         [](const auto& r, double, double) {
+             return !r.lineWinInfo.empty() && r.lineWinInfo[0].size() == 8 && r.lineWinInfo[0][2] > 0 &&
+                    r.lineWinInfo[0][3] == 1 && r.lineWinInfo[0][6] == 0;
+         }},
+        {"five of a kind", Forced::FiveOfAKind, 4,
+         [](const auto& r, double, double) {
+             return std::any_of(r.lineWinInfo.begin(), r.lineWinInfo.end(), [](const auto& e) { return e[2] == 5 && e[1] <= 10; });
+         }},
+        {"a win over ten times the bet", Forced::BigWin, 3,
+         [](const auto& r, double totalBet, double) { return r.spinWin >= 10 * totalBet; }},
+        {"a jackpot: the pool, on the last line entry", Forced::Jackpot, 5,
+         [](const auto& r, double, double pool) {
+             return r.jackpotWin >= pool && r.lineWinInfo.back()[1] == testserver::JACKPOT;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testserver::Venue& venue = *testserver::findVenue(c.venue);
+        const double pool = server.withState([&](testserver::GameState& s) { return s.jackpotPool(c.venue); });
+        server.scenario().force("game/spin", static_cast<int>(server.journal().count("game/spin")) + 1, c.kind);
+        auto r = call<dao::SpinResponse>("game/spin", h, wire::simple(c.venue, "", 0, 0, 100));
+        EXPECT_EQ(r.code, 0);
+        EXPECT_TRUE(c.holds(r, 100.0 * venue.lines, pool));
+    }
+}
+
 TEST_F(ThreadedTestServerTest, FreeSpinsAreWonThenPlayedWithoutABet) {
     const RequestHeader h = login();
     server.scenario().force("game/spin", 1, testserver::Forced::FreeSpins);
@@ -369,6 +414,45 @@ TEST_F(ThreadedTestServerTest, FreeSpinsAreWonThenPlayedWithoutABet) {
     EXPECT_EQ(free.freeSpinLeft, won.freeSpinTimes - 1 + free.freeSpinTimes);
     EXPECT_DOUBLE_EQ(free.gold, won.gold + free.spinWin);
     EXPECT_EQ(call<dao::EnterGameResponse>("game/entry", h, wire::simple(0)).hasFreeSpin, free.freeSpinLeft);
+}
+
+TEST_F(ThreadedTestServerTest, ServerClockMovesTheTimeBonusAndTheTournaments) {
+    using testserver::Economy;
+    const RequestHeader h = login();
+    auto timeBonus = [&] {
+        dao::TimeBonusResponse r;
+        EXPECT_TRUE(wire::decode(post("world/bonus", next(h).bytes()).body, r));
+        return r;
+    };
+    auto advance = [&](std::int64_t ms) { server.withState([ms](testserver::GameState& s) { s.advance(ms); }); };
+
+    const auto first = timeBonus();
+    EXPECT_TRUE(first.ready);
+    const auto early = timeBonus();
+    EXPECT_FALSE(early.ready);
+    EXPECT_EQ(early.timeLeft, Economy::kTimeBonusPeriodMs);
+    auto paid = call<dao::SimpleResponse>("confirm", h, wire::simple(0, "time_bonus"));
+    EXPECT_TRUE(paid.succeed);
+    EXPECT_EQ(paid.inum1, first.totalGold);
+    EXPECT_FALSE(call<dao::SimpleResponse>("confirm", h, wire::simple(0, "time_bonus")).succeed);
+    advance(Economy::kTimeBonusPeriodMs);
+    EXPECT_TRUE(timeBonus().ready);
+
+    // A tournament runs its time; when it ends the room moves on and its prize is taken once.
+    const int serial = call<dao::EnterChampResponse>("champ/enter", h, wire::simple(1000)).champInfo.property.serialId;
+    EXPECT_FALSE(call<dao::SpinChampResponse>("champ/spin", h, wire::simple(1000, "", 0, serial, 100)).refresh.jumpChamp);
+    EXPECT_FALSE(call<dao::SimpleResponse>("champ/take", h, wire::simple(1000, "all", serial)).succeed);
+    advance(Economy::kChampDurationMs);
+    EXPECT_TRUE(call<dao::RefreshChampResponse>("champ/refresh", h, wire::simple(1000, "", serial)).jumpChamp);
+    auto result = call<dao::ResultChampResponse>("champ/result", h, wire::simple(1000, "", serial));
+    EXPECT_TRUE(result.roomClosed);
+    EXPECT_EQ(result.lastRecord.serialId, serial);
+    auto info = call<dao::InfoChampResponse>("champ/info", h, wire::simple(1000));
+    EXPECT_EQ(info.property.serialId, serial + 1);
+    ASSERT_EQ(info.histories.size(), 1u);
+    EXPECT_EQ(info.histories[0].serialId, serial);
+    EXPECT_TRUE(call<dao::SimpleResponse>("champ/take", h, wire::simple(1000, "all", serial)).succeed);
+    EXPECT_FALSE(call<dao::SimpleResponse>("champ/take", h, wire::simple(1000, "all", 0)).succeed);
 }
 
 TEST_F(ThreadedTestServerTest, DeadRootsFailTheProbeAndAnyStatusCountsAsAnAnswer) {
