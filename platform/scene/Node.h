@@ -105,6 +105,11 @@ public:
     float getScaleY() const { return scaleY_; }
     virtual void setRotation(float degrees);
     float getRotation() const { return rotation_; }
+    // The turn of the orbit-camera action: degrees about the screen's vertical axis (z) and about the
+    // horizontal one (x); 90 about either shows the node edge-on.
+    void setOrbitAngles(float angleZ, float angleX) { orbitZ_ = angleZ; orbitX_ = angleX; }
+    float getOrbitAngleZ() const { return orbitZ_; }
+    float getOrbitAngleX() const { return orbitX_; }
 
     // Look.
     virtual void setVisible(bool visible);
@@ -219,6 +224,8 @@ private:
     float scaleX_ = 1;
     float scaleY_ = 1;
     float rotation_ = 0;
+    float orbitZ_ = 0;
+    float orbitX_ = 0;
 
     bool visible_ = true;
     uint8_t opacity_ = 255;

@@ -61,6 +61,9 @@ std::string describeNode(const Node* node, const DumpOptions& options) {
                                                             : "scale " + pair(node->getScaleX(), node->getScaleY()));
     }
     if (node->getRotation() != 0) append(line, "rotation " + number(node->getRotation()));
+    if (std::fmod(node->getOrbitAngleZ(), 360.0f) != 0 || std::fmod(node->getOrbitAngleX(), 360.0f) != 0) {
+        append(line, "turned " + pair(node->getOrbitAngleZ(), node->getOrbitAngleX()));
+    }
     if (node->getDisplayedOpacity() != 255) append(line, "opacity " + std::to_string(node->getDisplayedOpacity()));
     const Color3B c = node->getDisplayedColor();
     if (c != Color3B::WHITE && node->getDescription() != "LayerColor") {
