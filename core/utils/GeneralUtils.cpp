@@ -16,8 +16,9 @@ std::string GeneralUtils::doubleString(double x) {
     const double limit = 9223372036854775807.0;
     const auto magnitude = rounded >= limit ? std::numeric_limits<std::int64_t>::max()
                                             : static_cast<std::int64_t>(rounded);
-    const std::string digits = std::to_string(magnitude);
-    return (x < 0 && magnitude != 0) ? "-" + digits : digits;
+    std::string text = (x < 0 && magnitude != 0) ? "-" : "";
+    text += std::to_string(magnitude);
+    return text;
 }
 
 std::vector<std::string> GeneralUtils::split(const std::string& text, const std::string& separator) {

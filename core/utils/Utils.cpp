@@ -114,32 +114,33 @@ const RunTimePoint kRunTimePoints[] = {{0, 0.0f}, {10, 3.0f}, {20, 4.5f}, {40, 6
 std::string Utils::formatNumber(long long number) { return formatNumberWithStr(decimal(number)); }
 
 std::string Utils::formatNumberWithStr(std::string text) {
-    auto [sign, digits] = splitSign(text);
-    for (std::size_t pos = digits.size(); pos > 3;) {
-        pos -= 3;
-        digits.insert(pos, ",");
+    auto [grouped, digits] = splitSign(text);
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
     }
-    return sign + digits;
+    return grouped;
 }
 
 std::string Utils::formatNumDigit(long long number) { return formatNumDigitWithStr(decimal(number)); }
 
 std::string Utils::formatNumDigitWithStr(std::string text) {
     static const char kLetters[] = "KMGTPEB";
-    auto [sign, digits] = splitSign(text);
+    auto [shortened, digits] = splitSign(text);
     const std::size_t length = digits.size();
     if (length <= 3) return text;
     const std::size_t groups = std::min<std::size_t>((length - 1) / 3, 7);
     const std::size_t lead = length - 3 * groups;
-    std::string shortened;
     if (lead >= 3) {
         // Beyond the last letter the leading digits are all kept.
-        shortened = digits.substr(0, lead);
+        shortened.append(digits, 0, lead);
     } else {
-        shortened = digits.substr(0, 3);
-        shortened.insert(lead, ".");
+        shortened.append(digits, 0, lead);
+        shortened += '.';
+        shortened.append(digits, lead, 3 - lead);
     }
-    return sign + shortened + kLetters[groups - 1];
+    shortened += kLetters[groups - 1];
+    return shortened;
 }
 
 std::string Utils::time_string(long ms, bool shortForm) {

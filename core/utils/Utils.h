@@ -54,7 +54,9 @@ std::string Utils::toString(const T& n) {
         if (n < 0) {
             // The magnitude as unsigned, so that the smallest value has one too.
             using Unsigned = std::make_unsigned_t<T>;
-            return "x" + std::to_string(static_cast<Unsigned>(Unsigned{0} - static_cast<Unsigned>(n)));
+            std::string text = "x";
+            text += std::to_string(static_cast<Unsigned>(Unsigned{0} - static_cast<Unsigned>(n)));
+            return text;
         }
     }
     return std::to_string(n);

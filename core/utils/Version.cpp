@@ -39,8 +39,13 @@ int Version::parse(const std::string& text) {
 
 std::string Version::parse(int value) {
     const int patch = fieldOf(value, kFields[2]);
-    std::string text = std::to_string(fieldOf(value, kFields[0])) + "." + std::to_string(fieldOf(value, kFields[1]));
-    if (patch != 0) text += "." + std::to_string(patch);
+    std::string text = std::to_string(fieldOf(value, kFields[0]));
+    text += '.';
+    text += std::to_string(fieldOf(value, kFields[1]));
+    if (patch != 0) {
+        text += '.';
+        text += std::to_string(patch);
+    }
     return text;
 }
 
