@@ -9,6 +9,8 @@ std::string JsonUtil::toJson(const int& value) { return std::to_string(value); }
 
 std::string JsonUtil::toJson(const long& value) { return std::to_string(value); }
 
+std::string JsonUtil::toJson(const long long& value) { return std::to_string(value); }
+
 std::string JsonUtil::toJson(const std::string& value) {
     std::string text = "\"";
     for (const char c : value) {
@@ -47,6 +49,11 @@ bool JsonUtil::readJson(long& out, const rapidjson::Value& value) {
     const bool fits = sizeof(long) >= sizeof(std::int64_t) ? value.IsInt64() : value.IsInt();
     out = fits ? static_cast<long>(value.GetInt64()) : 0;
     return fits || value.IsNull();
+}
+
+bool JsonUtil::readJson(long long& out, const rapidjson::Value& value) {
+    out = value.IsInt64() ? value.GetInt64() : 0;
+    return value.IsInt64() || value.IsNull();
 }
 
 bool JsonUtil::readJson(std::string& out, const rapidjson::Value& value) {

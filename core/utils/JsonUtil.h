@@ -16,6 +16,7 @@ public:
     static std::string toJson(const bool& value);
     static std::string toJson(const int& value);
     static std::string toJson(const long& value);
+    static std::string toJson(const long long& value);
     // The text in double quotes, with double quote, backslash and control characters escaped.
     static std::string toJson(const std::string& value);
     static std::string toJson(const char* value) { return toJson(std::string(value == nullptr ? "" : value)); }
@@ -34,6 +35,7 @@ public:
     static bool readJson(bool& out, const rapidjson::Value& value);
     static bool readJson(int& out, const rapidjson::Value& value);
     static bool readJson(long& out, const rapidjson::Value& value);
+    static bool readJson(long long& out, const rapidjson::Value& value);
     static bool readJson(std::string& out, const rapidjson::Value& value);
 
     template <class T>

@@ -13,6 +13,7 @@ TEST(JsonUtilTest, ToJsonWritesValuesAndEscapesTexts) {
     EXPECT_EQ(JsonUtil::toJson(false), "false");
     EXPECT_EQ(JsonUtil::toJson(-42), "-42");
     EXPECT_EQ(JsonUtil::toJson(9000000000L), "9000000000");
+    EXPECT_EQ(JsonUtil::toJson(-9000000000LL), "-9000000000");
     EXPECT_EQ(JsonUtil::toJson(std::vector<int>{}), "[]");
     EXPECT_EQ(JsonUtil::toJson(std::vector<int>{3, -1, 7}), "[3,-1,7]");
 
@@ -76,6 +77,9 @@ TEST(JsonUtilTest, ReadJsonTakesOnlyItsOwnTypeAndNull) {
         EXPECT_EQ(JsonUtil::readJson(b, document), c.boolOk) << c.json;
         EXPECT_EQ(JsonUtil::readJson(i, document), c.intOk) << c.json;
         EXPECT_EQ(JsonUtil::readJson(l, document), c.longOk) << c.json;
+        long long ll = 99;
+        EXPECT_EQ(JsonUtil::readJson(ll, document), c.longOk) << c.json;
+        EXPECT_EQ(ll, c.longValue) << c.json;
         EXPECT_EQ(JsonUtil::readJson(t, document), c.textOk) << c.json;
         EXPECT_EQ(b, c.boolValue) << c.json;
         EXPECT_EQ(i, c.intValue) << c.json;
