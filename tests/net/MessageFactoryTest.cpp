@@ -41,6 +41,10 @@ struct EncodeCase {
     std::size_t pos;
 };
 
+void PrintTo(const EncodeCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class EncodeAtTest : public testing::TestWithParam<EncodeCase> {};
 
 TEST_P(EncodeAtTest, SizesTheVectorToPosPlusTheBody) {
@@ -109,6 +113,10 @@ struct BadRange {
     const char* reason;
 };
 
+void PrintTo(const BadRange& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class DecodeRangeTest : public testing::TestWithParam<BadRange> {};
 
 TEST_P(DecodeRangeTest, FailsWithoutReading) {
@@ -142,6 +150,10 @@ struct Forgery {
     Bytes body;
     const char* reason;
 };
+
+void PrintTo(const Forgery& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class ForgedBodyTest : public testing::TestWithParam<Forgery> {};
 

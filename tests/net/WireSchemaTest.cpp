@@ -50,6 +50,10 @@ struct KnownEncoding {
     std::string hex;
 };
 
+void PrintTo(const KnownEncoding& row, std::ostream* out) {
+    *out << row.record;
+}
+
 class ConstructedEncodingTest : public testing::TestWithParam<KnownEncoding> {};
 
 TEST_P(ConstructedEncodingTest, MatchesTheBytes) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ struct RecordCodec {
     // The encoding of a freshly constructed record.
     Bytes (*encodeConstructed)();
 };
+
+// Test output names the record instead of dumping the struct's bytes.
+inline void PrintTo(const RecordCodec& record, std::ostream* out) {
+    *out << record.name;
+}
 
 // In schema order.
 const std::vector<RecordCodec>& wireRecords();
