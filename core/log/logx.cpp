@@ -173,6 +173,8 @@ void shutdown() {
 
 namespace detail {
 
+void prepare() { logger(); }
+
 void write(Severity severity, const char* format, ...) {
     char buffer[kBufferSize];
     va_list args;

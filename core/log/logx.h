@@ -24,6 +24,10 @@ void shutdown();
 namespace detail {
 // The format is always the caller's constant (see FormatString), never outside text.
 void write(Severity severity, const char* format, ...);
+
+// Makes the logger now. Statics built after this call are torn down before the logger at exit, so
+// they may still log from their destructors.
+void prepare();
 }  // namespace detail
 
 template <class... Args>

@@ -5,6 +5,9 @@
 #include "core/log/logx.h"
 #include "platform/base/Ref.h"
 
+// The logger is made first so that it outlives the registry: purge functions run at exit may log.
+StaticAutoRelease::Pool::Pool() { logx::detail::prepare(); }
+
 StaticAutoRelease::Pool::~Pool() { purgePool(*this); }
 
 StaticAutoRelease::Pool& StaticAutoRelease::s_pool() {

@@ -37,6 +37,7 @@ private:
         std::mutex mutex;
         std::map<std::string, std::function<void()>> purges;  // names compared as byte strings
         std::vector<engine::Ref*> retained;
+        Pool();
         ~Pool();
     };
 

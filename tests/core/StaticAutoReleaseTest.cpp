@@ -1,8 +1,10 @@
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/log/logx.h"
 #include "core/utils/StaticAutoRelease.h"
 #include "platform/base/Ref.h"
 #include "platform/log/SystemLog.h"
@@ -143,6 +145,17 @@ TEST_F(StaticAutoReleaseTest, APurgeThatAlwaysRegistersAgainCannotHoldTheExit) {
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0].tag, "logx <error>");
     Stubborn::stop = true;
+}
+
+TEST_F(StaticAutoReleaseTest, AtProcessExitTheRegistryPurgesInNameOrderAndMayStillLog) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            StaticAutoRelease::Regist("Second", [] { logx::info("purged %s", "Second"); });
+            StaticAutoRelease::Regist("First", [] { logx::info("purged %s", "First"); });
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "purged First.*purged Second");
 }
 
 }  // namespace
