@@ -31,7 +31,8 @@ struct Fault {
     static Fault truncated() { return {Kind::Truncated, 200, {}}; }
     // Status 200 and bytes that are no record.
     static Fault garbage() { return {Kind::Garbage, 200, {}}; }
-    // The reply's headers go out, then the connection closes before the body.
+    // The connection is cut where the reply should be: the client reads nothing at all (over TLS the
+    // reply's headers still go out before the cut).
     static Fault dropped() { return {Kind::Drop, 200, {}}; }
 
     static constexpr std::chrono::milliseconds kMaxDelay{10000};

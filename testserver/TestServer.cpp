@@ -1,8 +1,14 @@
 #include "testserver/TestServer.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "testserver/Commands.h"
 
@@ -61,8 +67,8 @@ void applyReply(const Reply& reply, const std::optional<Fault>& fault, httplib::
                 body = kGarbage;
                 break;
             case Fault::Kind::Drop:
-                // The headers promise a body; the provider fails before a byte of it, which closes
-                // the connection.
+                // Where the connection could not be cut (TLS), the headers promise a body and the
+                // provider fails before a byte of it, which closes the connection.
                 res.status = 200;
                 res.set_content_provider(reply.body.size() + 1, reply.contentType,
                                          [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
@@ -72,6 +78,28 @@ void applyReply(const Reply& reply, const std::optional<Fault>& fault, httplib::
         }
     }
     res.set_content(body, reply.contentType);
+}
+
+int portOf(const sockaddr_in& addr) { return ntohs(addr.sin_port); }
+
+// Cuts the accepted connection from the given client port before anything is written to it: the
+// server's side is shut down, so the client reads the end of the stream where the reply should be.
+// False when no such connection is open in this process.
+bool cutConnection(int serverPort, int clientPort) {
+    std::error_code ec;
+    int visited = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        if (++visited > 65536) break;
+        const int fd = std::atoi(entry.path().filename().c_str());
+        sockaddr_in local{}, peer{};
+        socklen_t localLen = sizeof(local), peerLen = sizeof(peer);
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLen) != 0 || local.sin_family != AF_INET ||
+            ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLen) != 0) {
+            continue;
+        }
+        if (portOf(local) == serverPort && portOf(peer) == clientPort) return ::shutdown(fd, SHUT_RDWR) == 0;
+    }
+    return false;
 }
 
 }  // namespace
@@ -202,10 +230,13 @@ void TestServer::handle(const httplib::Request& req, httplib::Response& res) {
         std::lock_guard lock(stateMutex_);
         reply = dispatch(state_, *row, request);
     }
-    applyReply(reply, fault, res);
-    entry.status = fault && fault->kind == Fault::Kind::Drop ? 0 : res.status;
+    const bool drop = fault && fault->kind == Fault::Kind::Drop;
+    if (!drop || options_.https) applyReply(reply, fault, res);
+    entry.status = drop ? 0 : res.status;
     entry.outcome = fault ? faultText(*fault) : (rule && rule->reply ? "fixed reply" : "reply");
+    // Journaled before anything reaches the client, so a test that saw the answer finds the entry.
     journal_.add(std::move(entry));
+    if (drop && !options_.https && !cutConnection(port_, req.remote_port)) applyReply(reply, fault, res);
 }
 
 }  // namespace testserver

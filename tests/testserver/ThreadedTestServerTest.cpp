@@ -270,7 +270,7 @@ TEST_F(ThreadedTestServerTest, EachFaultReachesTheWireOnItsTry) {
         {Fault::emptyBody(), "empty body", false, 200, false, true},
         {Fault::truncated(), "truncated", false, 200, false, false},
         {Fault::garbage(), "garbage", false, 200, false, false},
-        {Fault::dropped(), "drop", true, 0, false, true},
+        {Fault::dropped(), "drop", true, 0, false, true},  // the state moved: the reply is what was lost
         {Fault::delayed(std::chrono::milliseconds(30)), "delay 30ms", false, 200, true, false},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) server.scenario().fail("game/entry", static_cast<int>(i) + 1, cases[i].fault);
@@ -470,6 +470,10 @@ TEST_F(ThreadedTestServerTest, DeadRootsFailTheProbeAndAnyStatusCountsAsAnAnswer
     EXPECT_EQ(answered.code, CURLE_OK);
     EXPECT_EQ(answered.status, 404);
     EXPECT_EQ(server.journal().last("hello")->method, "HEAD");
+    // A "hello" of the server itself that fails.
+    server.scenario().fail("hello", 2, Fault::dropped());
+    EXPECT_EQ(wire::send(server.root() + "hello", "", head).code, CURLE_GOT_NOTHING);
+    EXPECT_EQ(wire::send(server.root() + "hello", "", head).code, CURLE_OK);
 }
 
 TEST_F(ThreadedTestServerTest, ListensOnLoopbackOnly) {
