@@ -18,6 +18,8 @@ void stopAllRecursively(engine::Node* node) {
 }  // namespace
 
 PlaneDialog::~PlaneDialog() {
+    // A dialog destroyed while shown must not leave its handler with the dispatcher.
+    unregisterListener();
     if (touchListener != nullptr) touchListener->release();
 }
 

@@ -121,7 +121,7 @@ TEST_F(ActionsTest, FloatNumberEndsExactlyOnItsTarget) {
     for (std::size_t i = 1; i < values.size(); ++i) EXPECT_LT(values[i], values[i - 1]);
 }
 
-TEST(BezierCurveTest, ValuesAtSamplePoints) {
+TEST_F(ActionsTest, BezierCurveValuesAtSamplePoints) {
     const struct { std::vector<float> params; float t; float expected; } cases[] = {
         {{0, 1}, 0.3f, 0.3f},
         {{0, 0, 1}, 0.5f, 0.25f},
@@ -136,13 +136,13 @@ TEST(BezierCurveTest, ValuesAtSamplePoints) {
     }
 }
 
-TEST(BezierCurveTest, HighOrderStaysExact) {
+TEST_F(ActionsTest, BezierCurveOfHighOrderStaysExact) {
     // All control values 1: the binomials of order 12 must sum the weights back to 1.
     BezierCurve* curve = BezierCurve::create(std::vector<float>(13, 1.0f));
     for (float t : {0.1f, 0.5f, 0.8f}) EXPECT_NEAR(curve->get(t), 1.0f, 1e-5) << t;
 }
 
-TEST(BezierCurveTest, ReverseMirrorsTheCurve) {
+TEST_F(ActionsTest, ReversedBezierCurveMirrorsIt) {
     BezierCurve* curve = BezierCurve::create(std::vector<float>{0.0f, 1.34395f, 1.1835f, 1.0557f, 1.0f, 1.0f});
     BezierCurve* back = curve->reverse();
     for (float t : {0.0f, 0.2f, 0.47f, 1.0f}) EXPECT_NEAR(back->get(t), 0.0f + 1.0f - curve->get(1 - t), 1e-5) << t;
