@@ -11,18 +11,7 @@ namespace {
 
 namespace dao = com::brightharbor::lumenvale::dao::thrift;
 using wiretest::Bytes;
-
-Bytes fromHex(const std::string& text) {
-    Bytes bytes;
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] == ' ') {
-            continue;
-        }
-        bytes.push_back(static_cast<std::uint8_t>(std::stoi(text.substr(i, 2), nullptr, 16)));
-        ++i;
-    }
-    return bytes;
-}
+using wiretest::fromHex;
 
 Bytes padded(Bytes bytes, std::size_t length) {
     bytes.resize(length, 0x41);

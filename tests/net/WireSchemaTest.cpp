@@ -13,22 +13,11 @@ namespace {
 
 namespace dao = com::brightharbor::lumenvale::dao::thrift;
 using wiretest::Bytes;
+using wiretest::fromHex;
 using wiretest::EncodeOptions;
 using wiretest::Fill;
 using wiretest::RecordCodec;
 using wiretest::Role;
-
-Bytes fromHex(const std::string& text) {
-    Bytes bytes;
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] == ' ') {
-            continue;
-        }
-        bytes.push_back(static_cast<std::uint8_t>(std::stoi(text.substr(i, 2), nullptr, 16)));
-        ++i;
-    }
-    return bytes;
-}
 
 template <class T>
 Bytes encoded(const T& record) {
@@ -200,7 +189,7 @@ TEST_P(EveryRecordTest, FullRecordSurvivesDecodeAndEncode) {
     const Bytes body = schema().encode(record.name, {Fill::Full});
     Bytes reencoded;
     std::string error;
-    EXPECT_EQ(record.decodeAndReencode(body, reencoded, error), static_cast<long>(body.size()));
+    EXPECT_EQ(record.decodeAndReencode(body, reencoded, error), static_cast<long>(body.size())) << error;
     EXPECT_EQ(reencoded, body);
 }
 
@@ -213,9 +202,20 @@ TEST_P(EveryRecordTest, SkipsUnknownIdsAndForeignWireTypesInAnyOrder) {
         const Bytes body = schema().encode(record.name, options);
         Bytes reencoded;
         std::string error;
-        EXPECT_EQ(record.decodeAndReencode(body, reencoded, error), static_cast<long>(body.size()));
+        EXPECT_EQ(record.decodeAndReencode(body, reencoded, error), static_cast<long>(body.size())) << error;
         EXPECT_EQ(reencoded, clean) << "noise " << options.noise << ", reversed " << options.reversed;
     }
+}
+
+TEST_P(EveryRecordTest, FieldsOfAnotherWireTypeLeaveTheConstructionValues) {
+    // Every field id arrives only with a wire type the schema does not give it, between fields
+    // the record does not have.
+    const auto& record = GetParam();
+    const Bytes body = schema().encode(record.name, {Fill::NoiseOnly});
+    Bytes reencoded;
+    std::string error;
+    EXPECT_EQ(record.decodeAndReencode(body, reencoded, error), static_cast<long>(body.size())) << error;
+    EXPECT_EQ(reencoded, record.encodeConstructed());
 }
 
 TEST_P(EveryRecordTest, StopByteAloneKeepsTheConstructionValues) {

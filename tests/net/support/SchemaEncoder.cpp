@@ -133,7 +133,7 @@ struct SchemaEncoder::Writer {
         }
         std::vector<const Field*> fields;
         for (const auto& field : found->second) {
-            if (options.fill == Fill::Full || !field.optional || field.hasDefault) {
+            if (options.fill != Fill::Constructed || !field.optional || field.hasDefault) {
                 fields.push_back(&field);
             }
         }
@@ -142,9 +142,12 @@ struct SchemaEncoder::Writer {
         }
         out.writeStructBegin(name.c_str());
         for (const Field* field : fields) {
-            if (options.noise) {
+            if (options.noise || options.fill == Fill::NoiseOnly) {
                 mismatchedField(*field);
                 unknownField(static_cast<std::int16_t>(1000 + field->id));
+            }
+            if (options.fill == Fill::NoiseOnly) {
+                continue;
             }
             out.writeFieldBegin(field->name.c_str(), field->type.wire, field->id);
             if (options.fill == Fill::Full) {
@@ -154,7 +157,7 @@ struct SchemaEncoder::Writer {
             }
             out.writeFieldEnd();
         }
-        if (options.noise) {
+        if (options.noise || options.fill == Fill::NoiseOnly) {
             unknownField(999);
         }
         out.writeFieldStop();

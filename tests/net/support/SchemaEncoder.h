@@ -16,6 +16,7 @@ namespace wiretest {
 enum class Fill {
     Constructed,  // what a freshly constructed record writes: the Written and Default rules
     Full,         // every field set, to values that differ from the defaults
+    NoiseOnly,    // no field at all, only what `noise` adds around each of them
 };
 
 struct EncodeOptions {

@@ -38,6 +38,18 @@ const std::vector<RecordCodec>& wireRecords() {
     return records;
 }
 
+Bytes fromHex(const std::string& text) {
+    Bytes bytes;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ') {
+            continue;
+        }
+        bytes.push_back(static_cast<std::uint8_t>(std::stoi(text.substr(i, 2), nullptr, 16)));
+        ++i;
+    }
+    return bytes;
+}
+
 const RecordCodec& wireRecord(const std::string& name) {
     for (const auto& record : wireRecords()) {
         if (record.name == name) {

@@ -31,6 +31,9 @@ inline void PrintTo(const RecordCodec& record, std::ostream* out) {
     *out << record.name;
 }
 
+// "15 0A 00" -> {0x15, 0x0A, 0x00}; spaces are ignored.
+Bytes fromHex(const std::string& text);
+
 // In schema order.
 const std::vector<RecordCodec>& wireRecords();
 const RecordCodec& wireRecord(const std::string& name);
