@@ -1,12 +1,22 @@
 #include <gtest/gtest.h>
 
 #include "platform/capture/Canvas.h"
+#include "platform/capture/ScreenCapture.h"
+#include "platform/files/FileUtils.h"
+#include "platform/labels/Label.h"
 #include "platform/log/SystemLog.h"
+#include "platform/scene/LayerColor.h"
+#include "platform/scene/Sprite.h"
+#include "platform/skeleton/SkeletonAnimation.h"
+#include "platform/ui/DrawNode.h"
+#include "tests/platform/EngineFixture.h"
 #include "tests/platform/ScratchFolder.h"
 
 namespace {
 
 using engine::Canvas;
+using engine::Rgba;
+using engine::Vec2;
 
 TEST(Canvas, DrawsTextInTheBuiltInFontAndClipsAtTheEdges) {
     Canvas canvas(40, 12, {0, 0, 0, 255});
@@ -55,6 +65,124 @@ TEST(Canvas, SavesAPngThatReadsBackPixelForPixel) {
     EXPECT_FALSE(canvas.savePng(folder / "no/such/folder/shot.png"));
     EXPECT_EQ(engine::SystemLog::takeCaptured().size(), 1u);
     engine::SystemLog::setCapturing(false);
+}
+
+class CaptureSceneTest : public lvtest::EngineFixture {
+protected:
+    void SetUp() override {
+        lvtest::EngineFixture::SetUp();
+        engine::FileUtils::resetInstance();
+        engine::FileUtils::getInstance()->setDefaultResourceRootPath(folder.path());
+        engine::FileUtils::getInstance()->setWritablePath(folder / "writable");
+        // A real picture: a 40 x 40 red square with a blue top half.
+        Canvas art(40, 40, {220, 30, 30, 255});
+        art.fillRect(0, 0, 40, 20, {30, 60, 220, 255});
+        std::filesystem::create_directories(folder / "ui");
+        ASSERT_TRUE(art.savePng(folder / "ui/badge.png"));
+    }
+    void TearDown() override {
+        engine::FileUtils::resetInstance();
+        lvtest::EngineFixture::TearDown();
+    }
+
+    // A small screen: backdrop, a picture, a missing picture, labels, a skeleton and a drawn shape.
+    void buildScene() {
+        scene->addChild(engine::LayerColor::create(engine::Color4B(20, 40, 70, 255)));
+        auto* badge = engine::Sprite::create("ui/badge.png");
+        ASSERT_TRUE(badge);
+        badge->setPosition(100, 540);
+        badge->setScale(2.0f);
+        scene->addChild(badge);
+        auto* missing = engine::Sprite::create("ui/spin_button.png");
+        missing->setPosition(800, 100);
+        scene->addChild(missing);
+        auto* title = engine::Label::createWithSystemFont("LUMEN TEST 12,345", "Arial", 40);
+        title->setPosition(480, 400);
+        title->setName("title");
+        scene->addChild(title);
+        auto* lines = engine::Label::createWithSystemFont("Spin to win\nGood luck!", "Arial", 24);
+        lines->setAlignment(engine::TextHAlignment::Center);
+        lines->setColor(engine::Color3B(255, 220, 60));
+        lines->setPosition(480, 250);
+        scene->addChild(lines);
+        auto* hidden = engine::Label::createWithSystemFont("HIDDEN", "Arial", 40);
+        hidden->setPosition(480, 100);
+        hidden->setVisible(false);
+        scene->addChild(hidden);
+        auto* skeleton = engine::SkeletonAnimation::createWithJsonFile("skeleton/bonus.json", "skeleton/bonus.atlas");
+        skeleton->setPosition(200, 200);
+        skeleton->setAnimation(0, "animation", true);
+        scene->addChild(skeleton);
+        auto* shape = engine::DrawNode::create();
+        shape->drawPolygon({Vec2(600, 500), Vec2(700, 600), Vec2(800, 500)}, engine::Color4F(0, 1, 0, 1), 0,
+                           engine::Color4F());
+        scene->addChild(shape);
+    }
+
+    // Pixels of a colour close to the given one inside a canvas rectangle.
+    static int countNear(const std::vector<uint8_t>& rgba, int width, int x0, int y0, int x1, int y1, Rgba c) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+                if (std::abs(p[0] - c.r) < 16 && std::abs(p[1] - c.g) < 16 && std::abs(p[2] - c.b) < 16) ++n;
+            }
+        }
+        return n;
+    }
+
+    lvtest::ScratchFolder folder;
+};
+
+TEST_F(CaptureSceneTest, ACapturedScreenShowsPicturesLabelTextsAndAWireframeOfTheRest) {
+    buildScene();
+    engine::testing::stepFrames(1);
+    const std::string path = folder / "screen.png";
+    ASSERT_TRUE(engine::ScreenCapture::captureNode(scene, path));
+
+    std::vector<uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(engine::readPngRgba(path, rgba, width, height));
+    ASSERT_EQ(width, 960);
+    ASSERT_EQ(height, 640);
+    // The picture doubled around (100, 540): canvas rows 60 to 140, blue above red.
+    EXPECT_GT(countNear(rgba, width, 62, 62, 138, 98, {30, 60, 220, 255}), 2500);
+    EXPECT_GT(countNear(rgba, width, 62, 102, 138, 138, {220, 30, 30, 255}), 2500);
+    // The title's text in white around canvas row 240; the hidden label leaves its place backdrop blue.
+    EXPECT_GT(countNear(rgba, width, 280, 220, 680, 260, {255, 255, 255, 255}), 300);
+    EXPECT_EQ(countNear(rgba, width, 380, 520, 580, 560, {255, 255, 255, 255}), 0);
+    // The yellow two-line label and the green triangle.
+    EXPECT_GT(countNear(rgba, width, 380, 360, 580, 420, {255, 220, 60, 255}), 100);
+    EXPECT_GT(countNear(rgba, width, 640, 60, 760, 140, {0, 255, 0, 255}), 2000);
+}
+
+TEST_F(CaptureSceneTest, CaptureScreenWritesOnTheNextFrameStepAndCallsBack) {
+    buildScene();
+    bool called = false;
+    bool succeeded = false;
+    std::string written;
+    engine::ScreenCapture::captureScreen(
+        [&](bool ok, const std::string& file) {
+            called = true;
+            succeeded = ok;
+            written = file;
+        },
+        "share_1.jpg");
+    EXPECT_FALSE(called);
+    engine::testing::stepFrames(1);
+    ASSERT_TRUE(called);
+    EXPECT_TRUE(succeeded);
+    EXPECT_EQ(written, folder / "writable/share_1.jpg");
+    std::vector<uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    EXPECT_TRUE(engine::readPngRgba(written, rgba, width, height));
+
+    // A folder that cannot be written reports failure.
+    engine::ScreenCapture::captureScreen([&](bool ok, const std::string&) { succeeded = ok; }, folder / "no/such/x.png");
+    engine::testing::stepFrames(1);
+    EXPECT_FALSE(succeeded);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include "platform/files/FileUtils.h"
 #include "platform/labels/BitmapFontCache.h"
 #include "platform/labels/BitmapFontConfiguration.h"
+#include "platform/capture/Canvas.h"
 #include "platform/labels/Label.h"
+#include "platform/labels/LabelAtlas.h"
 #include "platform/labels/TextLayout.h"
 #include "platform/log/SystemLog.h"
 #include "platform/scene/Scene.h"
@@ -105,6 +107,7 @@ TEST(TextLayout, LinesWidthsAndAlignment) {
 namespace {
 
 using engine::Label;
+using engine::Vec2;
 
 class LabelNodeTest : public ::testing::Test {
 protected:
@@ -183,6 +186,39 @@ TEST_F(LabelNodeTest, TheTreeDumpShowsLabelTexts) {
     const std::string dump = engine::testing::dumpTree();
     EXPECT_NE(dump.find("gold"), std::string::npos) << dump;
     EXPECT_NE(dump.find("text=\"12,345\""), std::string::npos) << dump;
+}
+
+TEST_F(LabelNodeTest, ACharacterMapLabelHasOneCellPerCharacter) {
+    // Ten digit cells of 12 x 16 in two rows of five.
+    engine::Canvas digits(60, 32);
+    std::filesystem::create_directories(folder / "fonts");
+    ASSERT_TRUE(digits.savePng(folder / "fonts/digits.png"));
+    folder.write("fonts/digits.plist", R"(<plist><dict>
+        <key>textureFilename</key><string>digits.png</string>
+        <key>itemWidth</key><integer>12</integer>
+        <key>itemHeight</key><integer>16</integer>
+        <key>firstChar</key><integer>48</integer>
+    </dict></plist>)");
+
+    for (engine::LabelAtlas* atlas : {engine::LabelAtlas::create("3075", "fonts/digits.png", 12, 16, '0'),
+                                      engine::LabelAtlas::create("3075", "fonts/digits.plist")}) {
+        ASSERT_TRUE(atlas);
+        EXPECT_EQ(atlas->getItemsPerRow(), 5);
+        EXPECT_FLOAT_EQ(atlas->getContentSize().width, 48);
+        EXPECT_FLOAT_EQ(atlas->getContentSize().height, 16);
+        ASSERT_EQ(atlas->getQuadsToDraw(), 4u);
+        const auto& quads = atlas->quads();
+        EXPECT_EQ(quads[0].texture.origin, Vec2(36, 0));   // "3": row 0, column 3
+        EXPECT_EQ(quads[2].texture.origin, Vec2(24, 16));  // "7": row 1, column 2
+        EXPECT_EQ(quads[3].vertices.origin, Vec2(36, 0));
+        atlas->setString("9");
+        EXPECT_FLOAT_EQ(atlas->getContentSize().width, 12);
+        EXPECT_EQ(atlas->getQuadsToDraw(), 1u);
+    }
+
+    engine::AssetPolicy::getInstance()->setMode(engine::AssetPolicy::Mode::Strict);
+    EXPECT_EQ(engine::LabelAtlas::create("1", "fonts/none.png", 12, 16, '0'), nullptr);
+    EXPECT_EQ(engine::LabelAtlas::create("1", "fonts/none.plist"), nullptr);
 }
 
 }  // namespace
