@@ -150,6 +150,7 @@ bool default_global_init(const std::string& folder) {
         error("cannot create the log folder %s", root.c_str());
         return false;
     }
+    // Only the file name part of a pattern has placeholders; the folder is taken as it is.
     auto errors = makeFileSink(root + "%Y-%m-%d_Errors.log");
     errors->set_filter(blog::trivial::severity >= blog::trivial::warning);
     auto debugs = makeFileSink(root + "%Y-%m-%d_Debugs.log");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/log/logx.h"
+#include "platform/files/FileUtils.h"
 #include "platform/log/SystemLog.h"
 #include "tests/core/support/LogFolder.h"
 
@@ -138,6 +139,16 @@ TEST_F(LogxTest, AFolderThatCannotBeMadeLeavesOnlyTheSystemLog) {
     ASSERT_FALSE(copies.empty());
     EXPECT_EQ(copies.back().tag, "logx <error>");
     EXPECT_EQ(copies.back().text, "cannot create the log folder " + file + "/logs/");
+}
+
+TEST_F(LogxTest, APercentSignInTheFolderIsPartOfItsName) {
+    lvtest::ScratchFolder other;
+    const std::string folder = other / "100%Y%N%%/";
+    ASSERT_TRUE(logx::default_global_init(folder));
+    logx::error("kept");
+    const std::vector<std::string> files = engine::FileUtils::getInstance()->listFiles(folder);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0], folder + today() + "_Errors.log");
 }
 
 // The format must be the caller's constant and match its arguments; these are checked while compiling.
