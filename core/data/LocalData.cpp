@@ -57,12 +57,9 @@ std::string copyCertificate(const std::string& name) {
     auto* files = engine::FileUtils::getInstance();
     const std::string target = files->getWritablePath() + name;
     const engine::Data bytes = files->getDataFromFile(name);
-    if (bytes.empty()) {
-        // Keep whatever copy is there rather than truncating it to nothing.
-        logx::error("bundled %s is missing or empty", name.c_str());
-    } else if (!files->writeDataToFile(bytes, target)) {
-        logx::error("cannot write %s", target.c_str());
-    }
+    // Without the bundled file the copy is emptied: no authority is trusted rather than a stale one.
+    if (bytes.empty()) logx::error("bundled %s is missing or empty", name.c_str());
+    if (!files->writeDataToFile(bytes, target)) logx::error("cannot write %s", target.c_str());
     return target;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "core/audio/MusicPlayer.h"
@@ -222,6 +223,12 @@ TEST_F(LocalDataTest, CertificateIsCopiedAtEveryStart) {
     assets.write("server.crt", "-----NEW CA-----\n");
     local().loadSSLCaFile();
     EXPECT_EQ(lvtest::ScratchFolder::read(device / "server.crt"), "-----NEW CA-----\n");
+
+    // A build without the file trusts no authority rather than the last one copied.
+    std::filesystem::remove(assets / "server.crt");
+    local().loadSSLCaFile();
+    EXPECT_TRUE(std::filesystem::exists(device / "server.crt"));
+    EXPECT_EQ(lvtest::ScratchFolder::read(device / "server.crt"), "");
 }
 
 TEST_F(LocalDataTest, CasinoRecordKeepsTheLastSixCards) {
