@@ -12,6 +12,7 @@
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/ui/DrawNode.h"
 #include "platform/ui/ParticleSystemQuad.h"
+#include "platform/ui/RenderTexture.h"
 #include "platform/ui/TextFieldTTF.h"
 
 namespace engine {
@@ -95,7 +96,7 @@ void SceneRenderer::drawNode(Node* node) {
     if (dynamic_cast<Scene*>(node)) {
         return;
     }
-    if (drawLayerColor(node) || drawSprite(node) || drawLabelAtlas(node) || drawLabel(node) || drawSkeleton(node) ||
+    if (drawLayerColor(node) || drawRenderTexture(node) || drawSprite(node) || drawLabelAtlas(node) || drawLabel(node) || drawSkeleton(node) ||
         drawDrawNode(node)) {
         return;
     }
@@ -155,6 +156,21 @@ void SceneRenderer::blitCell(const Picture& source, const Rect& cell, const Affi
     }
 }
 
+// A render texture's picture, centred on its origin; its sprite child adds nothing more.
+bool SceneRenderer::drawRenderTexture(Node* node) {
+    auto* texture = dynamic_cast<RenderTexture*>(node);
+    if (!texture) {
+        return false;
+    }
+    const Canvas& picture = texture->getCanvas();
+    Picture source{true, picture.pixels(), picture.width(), picture.height()};
+    const float w = static_cast<float>(picture.width());
+    const float h = static_cast<float>(picture.height());
+    blitCell(source, Rect(0, 0, w, h), node->getNodeToWorldTransform(), Rect(-w / 2, -h / 2, w, h), false, false,
+             node->getDisplayedOpacity());
+    return true;
+}
+
 bool SceneRenderer::drawLayerColor(Node* node) {
     if (!dynamic_cast<LayerColor*>(node)) {
         return false;
@@ -170,6 +186,9 @@ bool SceneRenderer::drawSprite(Node* node) {
     auto* sprite = dynamic_cast<Sprite*>(node);
     if (!sprite) {
         return false;
+    }
+    if (auto* owner = dynamic_cast<RenderTexture*>(node->getParent()); owner && owner->getSprite() == sprite) {
+        return true;  // drawn with its render texture
     }
     Texture2D* texture = sprite->getTexture();
     const bool real = texture && !sprite->isPlaceholder();

@@ -36,6 +36,7 @@ private:
     bool drawSkeleton(Node* node);
     bool drawDrawNode(Node* node);
     bool drawLayerColor(Node* node);
+    bool drawRenderTexture(Node* node);
     void drawOutline(Node* node, Rgba colour, const std::string& caption);
     void drawCaption(int x, int y, const std::string& text, Rgba colour);
     const Picture& picture(const std::string& path);

@@ -4,6 +4,7 @@
 #include "platform/textures/AssetPolicy.h"
 #include "platform/ui/DrawNode.h"
 #include "platform/ui/ParticleSystemQuad.h"
+#include "platform/ui/RenderTexture.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextFieldTTF.h"
 #include "platform/ui/WebView.h"
@@ -201,6 +202,28 @@ TEST_F(UiTest, ADrawNodeKeepsItsShapesUntilCleared) {
     EXPECT_EQ(draw->getCommands()[1].points.size(), 3u);
     draw->clear();
     EXPECT_TRUE(draw->getCommands().empty());
+}
+
+TEST_F(UiTest, ARenderTextureKeepsWhatIsDrawnIntoIt) {
+    lvtest::ScratchFolder folder;
+    engine::FileUtils::getInstance()->setWritablePath(folder.path());
+    auto* canvas = engine::RenderTexture::create(100, 50);
+    ASSERT_TRUE(canvas);
+    auto* brush = engine::DrawNode::create();
+    brush->drawSolidRect(Vec2(10, 10), Vec2(30, 20), engine::Color4F(1, 0, 0, 1));
+    brush->setPosition(5, 0);
+
+    canvas->beginWithClear(0, 0, 0, 0);
+    canvas->draw(brush);
+    canvas->end();
+    EXPECT_EQ(canvas->getDrawCount(), 1);
+    EXPECT_EQ(canvas->getCanvas().pixel(20, 50 - 15).r, 255);  // inside the rectangle, moved 5 right
+    EXPECT_EQ(canvas->getCanvas().pixel(12, 50 - 15).a, 0);    // left of it: still clear
+    canvas->clear(0, 0, 1, 1);
+    EXPECT_EQ(canvas->getCanvas().pixel(20, 35).b, 255);
+    EXPECT_TRUE(canvas->saveToFile("canvas.png"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "canvas.png"));
+    engine::FileUtils::resetInstance();
 }
 
 }  // namespace
