@@ -1,6 +1,5 @@
 #pragma once
 
-#include <ctime>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -37,15 +36,6 @@ protected:
     }
 
     std::string logs() const { return folder_ / "logs/"; }
-
-    static std::string today() {
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        char buffer[16];
-        std::strftime(buffer, sizeof buffer, "%Y-%m-%d", &local);
-        return buffer;
-    }
 
     // The one file of the folder whose name ends in the suffix; fails the test when there is not
     // exactly one, or its name is not a date followed by the suffix.
