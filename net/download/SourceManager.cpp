@@ -3,7 +3,10 @@
 #include <cstdio>
 
 #include "core/log/logx.h"
+#include "net/NetworkData.h"
+#include "net/dao/lumenvale_types.h"
 #include "net/download/AppVersion.h"
+#include "net/download/SalesDownloader.h"
 #include "net/download/SourceUtil.h"
 #include "platform/files/FileUtils.h"
 
@@ -64,10 +67,14 @@ bool SourceManager::GlobalInitial() {
     return true;
 }
 
-std::string SourceManager::sceneFolder(int id) {
+std::string SourceManager::sceneFolderName(int id) {
     char name[32];
-    std::snprintf(name, sizeof(name), "%02dSRC/", id);
-    return (id > kLastGameId ? worldRoot : gameSourceRoot) + name;
+    std::snprintf(name, sizeof(name), "%02dSRC", id);
+    return name;
+}
+
+std::string SourceManager::sceneFolder(int id) {
+    return (id > kLastGameId ? worldRoot : gameSourceRoot) + sceneFolderName(id) + "/";
 }
 
 std::string SourceManager::saleFolder(const std::string& name) { return salesRoot + name + "/"; }
@@ -144,9 +151,19 @@ void SourceManager::readLatestVersion(const AppVersion& reply) {
     }
 }
 
+void SourceManager::readLatestVersion() { readLatestVersion(*NetworkData::appVersion); }
+
 bool SourceManager::checkNeedUpdateScene(int id) {
     auto found = scenesNeedUpdate.find(id);
     return found != scenesNeedUpdate.end() && found->second;
+}
+
+void SourceManager::readSalesNeedUpdate() {
+    const auto& logon = *NetworkData::logonResponse;
+    std::vector<std::string> names;
+    for (const auto& offer : logon.specialOfferList) names.push_back(offer.productName);
+    names.push_back(logon.dailyOffer.productName);
+    readSalesNeedUpdate(names);
 }
 
 void SourceManager::readSalesNeedUpdate(const std::vector<std::string>& productNames) {
@@ -196,4 +213,57 @@ std::vector<ResVersion> SourceManager::installedPackages() {
     for (const auto& entry : localScenesVersion) list.push_back(entry.second);
     for (const auto& entry : localSalesVersion) list.push_back(entry.second);
     return list;
+}
+
+void SourceManager::downloadAllScales(std::function<void(float)> progress, std::function<void(bool)> done) {
+    if (salesNeedUpdate.empty()) return;
+    salesProgress = std::move(progress);
+    salesDone = std::move(done);
+    salesDownloadCount.clear();
+    salesDownloadIndex = 0;
+    salesUrlIndex = 0;
+    salesCompleted = 0.0f;
+    downloadNextSale();
+}
+
+void SourceManager::downloadNextSale() {
+    const int count = static_cast<int>(salesNeedUpdate.size());
+    if (salesDownloadIndex >= count) {
+        bool all = true;
+        for (bool ok : salesDownloadCount) all = all && ok;
+        logx::debug("download all sale res succeed:%s", all ? "true" : "false");
+        auto done = std::move(salesDone);
+        salesDone = nullptr;
+        salesProgress = nullptr;
+        if (done) done(all);
+        return;
+    }
+    const ResVersion& package = salesNeedUpdate[salesDownloadIndex];
+    const std::string url = package.url[salesUrlIndex];
+    logx::debug("begin download:%s", url.c_str());
+    const int index = salesDownloadIndex;
+    auto downloader = std::make_shared<SalesDownloader>(
+        [index, count](float percent) {
+            float overall = (index * 100.0f + percent) / count;
+            if (overall > salesCompleted) {
+                salesCompleted = overall;
+                if (salesProgress) salesProgress(overall);
+            }
+        },
+        [url](bool ok) { onSaleFinished(url, ok); });
+    downloader->download(url, package.name + ".zip", salesRoot);
+}
+
+void SourceManager::onSaleFinished(const std::string& url, bool ok) {
+    const ResVersion package = salesNeedUpdate[salesDownloadIndex];
+    if (!ok && salesUrlIndex + 1 < static_cast<int>(package.url.size())) {
+        ++salesUrlIndex;
+    } else {
+        salesDownloadCount.push_back(ok);
+        ++salesDownloadIndex;
+        salesUrlIndex = 0;
+        updateSaleVersion(package.name);
+    }
+    logx::debug("download:%s succeed:%s", url.c_str(), ok ? "true" : "false");
+    downloadNextSale();
 }

@@ -40,6 +40,8 @@ public:
 
     // The folder of a scene or world package: "game/05SRC/", or "world/10001SRC/" above 9999.
     static std::string sceneFolder(int id);
+    // The name of that folder: "05SRC", "10001SRC".
+    static std::string sceneFolderName(int id);
     // The folder of a sale package: salesRoot + name + "/".
     static std::string saleFolder(const std::string& name);
 

@@ -1,0 +1,48 @@
+#include "net/handlers/RegisterHandler.h"
+
+#include "core/data/UserData.h"
+#include "core/host/SlotHelper.h"
+#include "features/social/FacebookManager.h"
+#include "features/social/GooglePlusManager.h"
+#include "net/NetworkData.h"
+#include "net/NetworkHelper.h"
+#include "net/handlers/HandlerSend.h"
+
+namespace thrift = com::brightharbor::lumenvale::dao::thrift;
+
+namespace {
+constexpr int kLogInAgain = 1;
+constexpr std::int32_t kBindFacebook = 0;
+}  // namespace
+
+boost::shared_ptr<net::Protocol> RegisterHandler::send(std::int32_t bindType, bool newCreate,
+                                                       net::Protocol::Callback callback, engine::Ref* owner) {
+    return net::sendNew<RegisterHandler>(std::move(callback), owner, bindType, newCreate);
+}
+
+RegisterHandler::RegisterHandler(std::int32_t bindType, bool newCreate)
+    : IHandler("register", NetworkHelper::Impl.get()), bindType_(bindType), newCreate_(newCreate) {}
+
+void RegisterHandler::onRequest(const Request& p) {
+    const bool facebook = bindType_ == kBindFacebook;
+    thrift::RegisterRequest request;
+    request.__set_bindType(bindType_);
+    request.__set_bindID(facebook ? FacebookManager::userId : GooglePlusManager::userId);
+    request.__set_bindName(facebook ? FacebookManager::userName : GooglePlusManager::userName);
+    request.__set_newCreate(newCreate_);
+    request.__set_newUUID(UserData::uuid);
+    request.__set_country(SlotHelper::getCountry());
+    request.__set_luaguage(SlotHelper::getLanguage());
+    writeBody(p, request);
+}
+
+void RegisterHandler::onMessage(const Request& p) {
+    auto reply = boost::make_shared<thrift::RegisterResponse>();
+    if (!decodeReply(p, *reply)) return;
+    NetworkData::registerResponse = reply;
+    p->notice_listener(0, nullptr);
+}
+
+void RegisterHandler::onError(const Request& p, const ErrorType& error) {
+    NetworkHelper::showError(p, error, kLogInAgain);
+}
