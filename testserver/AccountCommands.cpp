@@ -141,8 +141,10 @@ Reply version(GameState&, Request& request) {
     if (request.content != nullptr) {
         for (const auto& p : request.content->packages()) {
             auto mirrors = v.mirrors.find(p.name);
-            writeResource(w, p, mirrors != v.mirrors.end() ? mirrors->second
-                                                            : std::vector<std::string>{request.root + "content/" + p.zipFile()});
+            writeResource(w, p,
+                          mirrors != v.mirrors.end()
+                              ? mirrors->second
+                              : std::vector<std::string>{request.root + "content/" + p.zipFile()});
         }
     }
     w.EndArray();

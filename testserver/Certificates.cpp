@@ -19,9 +19,7 @@ using CertPtr = std::unique_ptr<X509, decltype(&X509_free)>;
 
 constexpr long kValidSeconds = 7L * 24 * 3600;
 
-KeyPtr makeKey() {
-    return KeyPtr(EVP_EC_gen("P-256"), &EVP_PKEY_free);
-}
+KeyPtr makeKey() { return KeyPtr(EVP_EC_gen("P-256"), &EVP_PKEY_free); }
 
 bool addExtension(X509* cert, X509* issuer, int nid, const char* value) {
     X509V3_CTX ctx;
@@ -51,10 +49,10 @@ CertPtr makeCert(const CertSpec& spec, EVP_PKEY* key, X509* issuer, EVP_PKEY* is
     X509_gmtime_adj(X509_getm_notAfter(c), kValidSeconds);
     X509_set_pubkey(c, key);
     X509_NAME* name = X509_get_subject_name(c);
-    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC,
-                               reinterpret_cast<const unsigned char*>("Lumen Vale test run"), -1, -1, 0);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                               reinterpret_cast<const unsigned char*>(spec.commonName), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Lumen Vale test run"),
+                               -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(spec.commonName), -1,
+                               -1, 0);
     X509* signer = issuer != nullptr ? issuer : c;
     X509_set_issuer_name(c, X509_get_subject_name(signer));
     bool ok = true;

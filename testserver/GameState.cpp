@@ -45,7 +45,8 @@ const std::vector<std::int32_t>& Economy::betUnlockLevels() {
 }
 
 std::int32_t Economy::championBet(int venue, int betId) {
-    static constexpr std::array<std::array<std::int32_t, 4>, 2> kRows{{{100, 200, 500, 1000}, {1000, 2000, 5000, 10000}}};
+    static constexpr std::array<std::array<std::int32_t, 4>, 2> kRows{
+        {{100, 200, 500, 1000}, {1000, 2000, 5000, 10000}}};
     const auto& row = kRows[venue == 1001 ? 1 : 0];
     return row[static_cast<std::size_t>(std::clamp(betId, 0, 3))];
 }
@@ -60,8 +61,8 @@ int Economy::maxBetId(int level) {
 }
 
 double Economy::nextLevelExperience(int level) {
-    static constexpr std::array<double, 20> kOld{0,      2000,   5000,   10000,  20000,  35000,  55000,
-                                                 80000,  110000, 150000, 200000, 265000, 335000, 410000,
+    static constexpr std::array<double, 20> kOld{0,      2000,   5000,   10000,  20000,   35000,  55000,
+                                                 80000,  110000, 150000, 200000, 265000,  335000, 410000,
                                                  490000, 610000, 750000, 910000, 1090000, 1300000};
     if (level < 0) return 0;
     if (level <= 19) return kOld[static_cast<std::size_t>(level)];
@@ -131,10 +132,12 @@ int GameState::champSerial(int room) const {
 }
 
 std::int64_t GameState::champStart(int room) const {
-    return kEpochMs + static_cast<std::int64_t>(champSerial(room) - 1 - (room == 1001 ? 100 : 0)) *
-                          Economy::kChampDurationMs;
+    return kEpochMs +
+           static_cast<std::int64_t>(champSerial(room) - 1 - (room == 1001 ? 100 : 0)) * Economy::kChampDurationMs;
 }
 
-double GameState::champPool(int room) const { return (room == 1001 ? 5000000.0 : 500000.0) + jackpotPool(room) - Economy::kJackpotOrigin; }
+double GameState::champPool(int room) const {
+    return (room == 1001 ? 5000000.0 : 500000.0) + jackpotPool(room) - Economy::kJackpotOrigin;
+}
 
 }  // namespace testserver

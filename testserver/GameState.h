@@ -110,7 +110,7 @@ struct Account {
     std::int64_t timeBonusAt = 0;  // server time at which the time bonus is ready
     int timeBonusIndex = 0;
     std::map<std::string, std::int32_t> pendingConfirm;  // "logon_bonus", "time_bonus", "scratch_card"
-    std::map<int, FreeSpins> freeSpins;                 // by venue
+    std::map<int, FreeSpins> freeSpins;                  // by venue
     std::optional<PendingBonus> bonus;
     int currentNode = 0;
     bool missionsCompleted = false;

@@ -7,6 +7,9 @@ namespace testserver {
 void Journal::add(JournalEntry entry) {
     {
         std::lock_guard lock(mutex_);
+        if (entries_.size() >= kMaxEntries) {
+            entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(kMaxEntries / 10));
+        }
         entries_.push_back(std::move(entry));
     }
     changed_.notify_all();
@@ -54,8 +57,8 @@ bool Journal::waitForCount(const std::string& command, std::size_t n, std::chron
 }
 
 std::size_t Journal::countLocked(const std::string& command) const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                                  [&](const JournalEntry& e) { return e.command == command; }));
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [&](const JournalEntry& e) { return e.command == command; }));
 }
 
 }  // namespace testserver

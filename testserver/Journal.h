@@ -36,9 +36,12 @@ struct JournalEntry {
     }
 };
 
-// Every request in arrival order. Thread-safe; tests read it while the server runs.
+// Every request in arrival order. Thread-safe; tests read it while the server runs. A long run (the
+// program serving the headless app for hours) keeps the latest kMaxEntries.
 class Journal {
 public:
+    static constexpr std::size_t kMaxEntries = 100000;
+
     void add(JournalEntry entry);
     std::vector<JournalEntry> entries() const;
     std::vector<JournalEntry> entries(const std::string& command) const;

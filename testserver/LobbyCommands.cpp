@@ -65,7 +65,8 @@ Reply missionChange(GameState&, Request& request) {
     Account& a = *request.account;
     // A node can be made current once every node before it has been taken.
     int reachable = 0;
-    while (reachable + 1 < static_cast<int>(a.nodes.size()) && a.nodes[static_cast<std::size_t>(reachable)].taken) ++reachable;
+    while (reachable + 1 < static_cast<int>(a.nodes.size()) && a.nodes[static_cast<std::size_t>(reachable)].taken)
+        ++reachable;
     const int node = std::clamp(in.inum1, 0, reachable);
     a.currentNode = node;
     return records::simple(true, node, 0);
@@ -95,7 +96,8 @@ Reply missionTake(GameState&, Request& request) {
         a.diamond += diamond;
         a.experience += exp;
         const int next = std::min(node->id + 1, static_cast<int>(a.nodes.size()) - 1);
-        a.missionsCompleted = std::all_of(a.nodes.begin(), a.nodes.end(), [](const MissionNodeState& n) { return n.taken; });
+        a.missionsCompleted =
+            std::all_of(a.nodes.begin(), a.nodes.end(), [](const MissionNodeState& n) { return n.taken; });
         a.currentNode = next;
         r.__set_nextNode(records::missionNode(a.nodes[static_cast<std::size_t>(next)]));
         r.__set_allCompleted(a.missionsCompleted);

@@ -13,8 +13,8 @@ constexpr int kChainLimit = 3;
 constexpr double kPoolShare = 0.01;
 
 std::int32_t toInt32(double value) {
-    return static_cast<std::int32_t>(std::clamp<double>(value, std::numeric_limits<std::int32_t>::min(),
-                                                        std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(
+        std::clamp<double>(value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 bool fitsVenue(const Venue& venue, const Grid& grid) {
@@ -47,7 +47,8 @@ std::vector<std::int32_t> lineEntry(const Venue& venue, const LineWin& lw) {
 // Progress of the current mission star by one spin in the venue; the node as it stands after.
 dao::MissionNode missionProgress(Account& account, int venue) {
     if (account.nodes.empty()) return {};
-    auto& node = account.nodes[static_cast<std::size_t>(std::clamp<int>(account.currentNode, 0, static_cast<int>(account.nodes.size()) - 1))];
+    auto& node = account.nodes[static_cast<std::size_t>(
+        std::clamp<int>(account.currentNode, 0, static_cast<int>(account.nodes.size()) - 1))];
     const int star = node.currentStar();
     if (star < static_cast<int>(node.stars.size())) {
         for (auto& task : node.stars[static_cast<std::size_t>(star)].tasks) {
@@ -228,7 +229,8 @@ Reply gameNinja(GameState& state, Request& request) {
 Reply gameRefresh(GameState& state, Request& request) {
     if (request.body.size() != 4) return badRequest();
     std::int32_t venue = 0;
-    for (int i = 3; i >= 0; --i) venue = (venue << 8) | static_cast<unsigned char>(request.body[static_cast<std::size_t>(i)]);
+    for (int i = 3; i >= 0; --i)
+        venue = (venue << 8) | static_cast<unsigned char>(request.body[static_cast<std::size_t>(i)]);
     if (findVenue(venue) == nullptr) return badRequest();
     dao::RefreshGameResponse r;
     r.jackpot = records::jackpot(state, venue);
@@ -298,7 +300,8 @@ Reply scratchCard(GameState&, Request& request) {
     std::int64_t gold = 0;
     for (int c = 0; c < in.inum1; ++c) {
         std::vector<std::int32_t> card;
-        for (int i = 0; i < 9; ++i) card.push_back(static_cast<std::int32_t>(a.rng.next(static_cast<std::int64_t>(kPays.size()))));
+        for (int i = 0; i < 9; ++i)
+            card.push_back(static_cast<std::int32_t>(a.rng.next(static_cast<std::int64_t>(kPays.size()))));
         for (int row = 0; row < 3; ++row) {
             const auto* cell = &card[static_cast<std::size_t>(row * 3)];
             if (cell[0] == cell[1] && cell[1] == cell[2]) {

@@ -27,8 +27,8 @@ bool addEntry(zipFile zip, const PackageBuilder::Entry& e) {
     zip_fileinfo info{};
     info.external_fa = unixMode(e.kind) << 16;
     int rc = zipOpenNewFileInZip4_64(zip, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                     Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
-                                     nullptr, 0, kMadeByUnix, 0, 0);
+                                     Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr,
+                                     0, kMadeByUnix, 0, 0);
     if (rc != ZIP_OK) return false;
     if (!e.data.empty()) {
         rc = zipWriteInFileInZip(zip, e.data.data(), static_cast<unsigned>(e.data.size()));
@@ -38,11 +38,11 @@ bool addEntry(zipFile zip, const PackageBuilder::Entry& e) {
 
 }  // namespace
 
-std::string packageRecordJson(const std::string& name, const std::string& version, bool forceUpdate,
-                              bool hasUpdate, const std::vector<std::string>& urls) {
-    std::string json = "{\"name\":\"" + name + "\",\"version\":\"" + version + "\",\"forceUpdate\":" +
-                       (forceUpdate ? "true" : "false") + ",\"hasUpdate\":" + (hasUpdate ? "true" : "false") +
-                       ",\"url\":[";
+std::string packageRecordJson(const std::string& name, const std::string& version, bool forceUpdate, bool hasUpdate,
+                              const std::vector<std::string>& urls) {
+    std::string json = "{\"name\":\"" + name + "\",\"version\":\"" + version +
+                       "\",\"forceUpdate\":" + (forceUpdate ? "true" : "false") +
+                       ",\"hasUpdate\":" + (hasUpdate ? "true" : "false") + ",\"url\":[";
     for (std::size_t i = 0; i < urls.size(); ++i) json += (i ? ",\"" : "\"") + urls[i] + "\"";
     return json + "]}";
 }
@@ -63,8 +63,7 @@ PackageBuilder& PackageBuilder::symlink(std::string name, std::string target) {
     return *this;
 }
 
-PackageBuilder& PackageBuilder::versionRecord(const std::string& name, const std::string& version,
-                                              bool forceUpdate) {
+PackageBuilder& PackageBuilder::versionRecord(const std::string& name, const std::string& version, bool forceUpdate) {
     return file("version.json", packageRecordJson(name, version, forceUpdate, false, {}));
 }
 

@@ -40,7 +40,7 @@ private:
 };
 
 // The JSON of a package record: {"name":..,"version":..,"forceUpdate":..,"hasUpdate":..,"url":[..]}.
-std::string packageRecordJson(const std::string& name, const std::string& version, bool forceUpdate,
-                              bool hasUpdate, const std::vector<std::string>& urls);
+std::string packageRecordJson(const std::string& name, const std::string& version, bool forceUpdate, bool hasUpdate,
+                              const std::vector<std::string>& urls);
 
 }  // namespace testserver

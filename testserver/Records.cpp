@@ -12,8 +12,8 @@ constexpr int kOrdinaryVenues = 16;
 // Rivals in every tournament room: fixed names, scores that follow the room's serial id.
 constexpr std::array<const char*, 5> kRivals{"Avery", "Blake", "Casey", "Devon", "Emery"};
 
-dao::ShopItem item(int id, const std::string& productID, const std::string& name, double price, int gold,
-                   int diamond, int vipPoints) {
+dao::ShopItem item(int id, const std::string& productID, const std::string& name, double price, int gold, int diamond,
+                   int vipPoints) {
     dao::ShopItem s;
     s.itemID = id;
     s.productID = productID;
@@ -156,7 +156,8 @@ dao::EnterLumenvaleResponse worldEntry(const GameState& state, const Account& ac
     out.__set_tbTotalTime(Economy::kTimeBonusPeriodMs);
     out.__set_tbBaseGold(500);
     std::vector<std::int16_t> locks;
-    for (int venue = 0; venue < kOrdinaryVenues; ++venue) locks.push_back(static_cast<std::int16_t>(Economy::unlockLevel(venue)));
+    for (int venue = 0; venue < kOrdinaryVenues; ++venue)
+        locks.push_back(static_cast<std::int16_t>(Economy::unlockLevel(venue)));
     out.__set_sceneLockLevel(locks);
     out.__set_noviceGiftTimeLeft(0);
     out.__set_expBuff(1);
@@ -234,7 +235,8 @@ std::vector<dao::ShopItem> shop() {
 
 const dao::ShopItem* shopItem(const std::string& productID) {
     static const std::vector<dao::ShopItem> items = shop();
-    auto it = std::find_if(items.begin(), items.end(), [&](const dao::ShopItem& s) { return s.productID == productID; });
+    auto it =
+        std::find_if(items.begin(), items.end(), [&](const dao::ShopItem& s) { return s.productID == productID; });
     return it == items.end() ? nullptr : &*it;
 }
 
@@ -291,7 +293,8 @@ dao::RefreshChampResponse champStandings(const GameState& state, const Account& 
     };
     std::vector<Row> rows;
     for (std::size_t i = 0; i < kRivals.size(); ++i) {
-        rows.push_back({static_cast<std::int64_t>(i + 1), kRivals[i], 20000.0 * static_cast<double>(kRivals.size() - i) + serial});
+        rows.push_back(
+            {static_cast<std::int64_t>(i + 1), kRivals[i], 20000.0 * static_cast<double>(kRivals.size() - i) + serial});
     }
     rows.push_back({account.uid, "Player " + std::to_string(account.uid), own});
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.score > b.score; });

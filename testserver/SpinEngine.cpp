@@ -14,9 +14,7 @@ Grid losingGrid(const Venue& venue) {
     Grid grid(layout.reelCount);
     for (int reel = 0; reel < layout.reelCount; ++reel) {
         for (int row = 0; row < layout.rows[reel]; ++row) {
-            int symbol = (reel == 0)   ? row % 3
-                         : (reel == 1) ? 3 + row % 3
-                                       : (row + reel) % venue.normalSymbols;
+            int symbol = (reel == 0) ? row % 3 : (reel == 1) ? 3 + row % 3 : (row + reel) % venue.normalSymbols;
             grid[reel].push_back(symbol);
         }
     }

@@ -114,7 +114,8 @@ bool TestServer::start() {
     if (options_.https) {
         certificates_ = std::make_unique<Certificates>();
         if (!certificates_->ok()) return false;
-        auto ssl = std::make_unique<httplib::SSLServer>(certificates_->certFile().c_str(), certificates_->keyFile().c_str());
+        auto ssl =
+            std::make_unique<httplib::SSLServer>(certificates_->certFile().c_str(), certificates_->keyFile().c_str());
         if (!ssl->is_valid()) {
             std::fprintf(stderr, "test server: the TLS server did not take the run certificate\n");
             return false;
@@ -126,7 +127,6 @@ bool TestServer::start() {
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
     server_->Get(".*", handler);
     server_->Post(".*", handler);
-    server_->Put(".*", handler);
     if (options_.port == 0) {
         port_ = server_->bind_to_any_port(kHost);
     } else {

@@ -42,7 +42,8 @@ std::unique_ptr<std::map<std::string, ZipEntry>> readZip(const std::string& path
         e.mode = info.external_fa >> 16;
         char buffer[4096];
         int n = 0;
-        while ((n = unzReadCurrentFile(zip, buffer, sizeof(buffer))) > 0) e.data.append(buffer, static_cast<std::size_t>(n));
+        while ((n = unzReadCurrentFile(zip, buffer, sizeof(buffer))) > 0)
+            e.data.append(buffer, static_cast<std::size_t>(n));
         unzCloseCurrentFile(zip);
         if (n < 0) {
             unzClose(zip);
@@ -91,7 +92,8 @@ TEST_F(PackageTest, HostileArchivesCarryTheirFault) {
         {H::DotDotEntry, "an entry named ../x", [](const auto* e) { return e != nullptr && e->count("../x") == 1; }},
         {H::AbsoluteName, "an absolute entry name",
          [](const auto* e) {
-             return e != nullptr && std::any_of(e->begin(), e->end(), [](const auto& kv) { return kv.first.front() == '/'; });
+             return e != nullptr &&
+                    std::any_of(e->begin(), e->end(), [](const auto& kv) { return kv.first.front() == '/'; });
          }},
         {H::SymlinkEntry, "a link entry and a file behind it",
          [](const auto* e) { return e != nullptr && S_ISLNK(e->at("link").mode) && e->count("link/x") == 1; }},
@@ -112,7 +114,8 @@ TEST_F(PackageTest, ContentStoreOffersItsRecordsAndServesOnlyItsOwnFiles) {
     testserver::ContentStore store(path("content"));
     ASSERT_TRUE(store.addPackage({"scene-5", "4", true, false}, {{"a.png", "A"}}));
     ASSERT_TRUE(store.addPackage({"daily-1", "1", true, false}, {{"sale_bg.png", "S"}}));
-    ASSERT_TRUE(PackageBuilder::writeHostile(PackageBuilder::Hostile::DotDotEntry, path("content/scene-7.zip"), "scene-7", "1"));
+    ASSERT_TRUE(PackageBuilder::writeHostile(PackageBuilder::Hostile::DotDotEntry, path("content/scene-7.zip"),
+                                             "scene-7", "1"));
     ASSERT_TRUE(store.addRecord({"scene-7", "1", false, true}));
 
     auto packages = store.packages();

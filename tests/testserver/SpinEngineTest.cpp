@@ -50,7 +50,8 @@ TEST(SpinEngineTest, ForcedGridsReachTheirBranchInEveryVenue) {
             bool (*holds)(const testserver::SpinOutcome&, const Venue&, std::int64_t);
         };
         const Case cases[] = {
-            {Forced::Lose, [](const auto& o, const Venue&, std::int64_t) { return o.lines.empty() && o.freeSpinsWon == 0; }},
+            {Forced::Lose,
+             [](const auto& o, const Venue&, std::int64_t) { return o.lines.empty() && o.freeSpinsWon == 0; }},
             {Forced::LineWin, [](const auto& o, const Venue&, std::int64_t) { return o.lineWin > 0; }},
             {Forced::FiveOfAKind,
              [](const auto& o, const Venue& v, std::int64_t) {
@@ -89,8 +90,8 @@ TEST(SpinEngineTest, WildStandsInForOrdinarySymbolsOnly) {
         bool bonus;
     };
     const Case cases[] = {
-        {{10, 2, 2, 5, 6}, 2, 3, false},    // a leading wild counts for the symbol after it
-        {{3, 10, 3, 10, 1}, 3, 4, false},   // wilds in between
+        {{10, 2, 2, 5, 6}, 2, 3, false},   // a leading wild counts for the symbol after it
+        {{3, 10, 3, 10, 1}, 3, 4, false},  // wilds in between
         {{10, 10, 10, 10, 10}, 10, 5, false},
         {{12, 10, 12, 4, 5}, 12, 1, false},  // the wild does not stand in for the bonus symbol
         {{12, 12, 12, 4, 5}, 12, 3, true},

@@ -29,7 +29,8 @@ protected:
     void TearDown() override { fs::remove_all(contentFolder()); }
 
     rapidjson::Document versionReply() {
-        wire::Result r = post("version", R"({"packageName":"com.brightharbor.lumenvale","appVersion":"1.4.2","resources":[]})");
+        wire::Result r =
+            post("version", R"({"packageName":"com.brightharbor.lumenvale","appVersion":"1.4.2","resources":[]})");
         rapidjson::Document d;
         EXPECT_EQ(r.status, 200);
         d.Parse(r.body.c_str());

@@ -55,7 +55,8 @@ TEST_F(ThreadedTestServerTest, EveryCommandAnswersWithItsReplyRecord) {
     };
     // Runs against one fresh account, in this order (the state moves from row to row).
     const std::vector<Row> rows = {
-        {"hello", "HEAD", [] { return std::string(); }, [](const std::string&) { return ::testing::AssertionSuccess(); }},
+        {"hello", "HEAD", [] { return std::string(); },
+         [](const std::string&) { return ::testing::AssertionSuccess(); }},
         {"version", "POST", [] { return std::string(R"({"packageName":"p","appVersion":"1.4.2","resources":[]})"); },
          [](const std::string& b) {
              rapidjson::Document d;
@@ -64,113 +65,151 @@ TEST_F(ThreadedTestServerTest, EveryCommandAnswersWithItsReplyRecord) {
                         ? ::testing::AssertionSuccess()
                         : ::testing::AssertionFailure() << b;
          }},
-        {"login", "POST", framed(logon), [](const std::string& b) {
+        {"login", "POST", framed(logon),
+         [](const std::string& b) {
              return replyIs<dao::LogonResponse>(b, [](const auto& r) {
                  return r.uid > 0 && !r.betValues.empty() && !r.missionInfo.nodeList.empty() &&
                         r.enterLumenvaleResponse.refresh.jackpotList.size() == 16;
              });
          }},
-        {"register", "POST", framed(reg), [](const std::string& b) {
-             return replyIs<dao::RegisterResponse>(b, [](const auto& r) { return r.succeed && r.targetName == "Rowan"; });
+        {"register", "POST", framed(reg),
+         [](const std::string& b) {
+             return replyIs<dao::RegisterResponse>(b,
+                                                   [](const auto& r) { return r.succeed && r.targetName == "Rowan"; });
          }},
-        {"friends", "POST", framed(friends), [](const std::string& b) {
-             return replyIs<dao::TakeFriendsResponse>(b, [](const auto& r) { return r.succeed && r.friendList.size() == 3; });
+        {"friends", "POST", framed(friends),
+         [](const std::string& b) {
+             return replyIs<dao::TakeFriendsResponse>(
+                 b, [](const auto& r) { return r.succeed && r.friendList.size() == 3; });
          }},
-        {"share", "POST", framed(wire::simple(0, "shared")), [](const std::string& b) {
+        {"share", "POST", framed(wire::simple(0, "shared")),
+         [](const std::string& b) {
              return replyIs<dao::SimpleResponse>(b, [](const auto& r) { return r.succeed && r.inum1 == 2000; });
          }},
-        {"codegift", "POST", framed(wire::simple(0, "LUMEN100K")), [](const std::string& b) {
+        {"codegift", "POST", framed(wire::simple(0, "LUMEN100K")),
+         [](const std::string& b) {
              return replyIs<dao::CodeGiftResponse>(b, [](const auto& r) { return r.valid && r.gold == 100000; });
          }},
-        {"iap", "POST", framed(buy), [](const std::string& b) {
-             return replyIs<dao::BuyResponse>(b, [](const auto& r) { return r.succeed && r.verify && r.buyGold == 100000; });
+        {"iap", "POST", framed(buy),
+         [](const std::string& b) {
+             return replyIs<dao::BuyResponse>(
+                 b, [](const auto& r) { return r.succeed && r.verify && r.buyGold == 100000; });
          }},
-        {"feedback", "POST", framed(wire::simple(0, R"({"scene":5})", 10)), [](const std::string& b) {
-             return replyIs<dao::SimpleResponse>(b, [](const auto& r) { return r.succeed; });
-         }},
-        {"world/entry", "POST", headerOnly(), [](const std::string& b) {
+        {"feedback", "POST", framed(wire::simple(0, R"({"scene":5})", 10)),
+         [](const std::string& b) { return replyIs<dao::SimpleResponse>(b, [](const auto& r) { return r.succeed; }); }},
+        {"world/entry", "POST", headerOnly(),
+         [](const std::string& b) {
              return replyIs<dao::EnterLumenvaleResponse>(b, [](const auto& r) {
                  return r.refresh.jackpotList.size() == 16 && r.messageResponse.mailMessages.size() == 3;
              });
          }},
-        {"world/refresh", "POST", [] { return std::string(); }, [](const std::string& b) {
+        {"world/refresh", "POST", [] { return std::string(); },
+         [](const std::string& b) {
              return replyIs<dao::RefreshLumenvaleResponse>(b, [](const auto& r) { return r.jackpotList.size() == 16; });
          }},
-        {"world/bonus", "POST", headerOnly(), [](const std::string& b) {
+        {"world/bonus", "POST", headerOnly(),
+         [](const std::string& b) {
              return replyIs<dao::TimeBonusResponse>(b, [](const auto& r) { return r.ready && r.totalGold > 0; });
          }},
-        {"game/entry", "POST", framed(wire::simple(5)), [](const std::string& b) {
+        {"game/entry", "POST", framed(wire::simple(5)),
+         [](const std::string& b) {
              return replyIs<dao::EnterGameResponse>(b, [](const auto& r) { return r.refresh.jackpot.sceneID == 5; });
          }},
-        {"game/refresh", "POST", [] { return sceneIdBody(5); }, [](const std::string& b) {
+        {"game/refresh", "POST", [] { return sceneIdBody(5); },
+         [](const std::string& b) {
              return replyIs<dao::RefreshGameResponse>(b, [](const auto& r) { return r.jackpot.sceneID == 5; });
          }},
-        {"game/spin", "POST", framed(wire::simple(2, "", 0, 0, 100)), [](const std::string& b) {
+        {"game/spin", "POST", framed(wire::simple(2, "", 0, 0, 100)),
+         [](const std::string& b) {
              return replyIs<dao::SpinResponse>(b, [](const auto& r) {
                  return r.code == 0 && r.slot.size() == 5 && r.slot[0].size() == 3 && r.slot[2].size() == 4;
              });
          }},
-        {"game/ninja", "POST", framed(wire::simple(9, "", 0, 0, 100)), [](const std::string& b) {
+        {"game/ninja", "POST", framed(wire::simple(9, "", 0, 0, 100)),
+         [](const std::string& b) {
              return replyIs<dao::SpinResponseList>(b, [](const auto& r) {
                  return !r.responseList.empty() && r.responseList.size() <= 3 && r.responseList[0].slot.size() == 5 &&
                         r.responseList[0].slot[0].size() == 4;
              });
          }},
-        {"bonus/enter", "POST", framed(wire::simple(2)), [](const std::string& b) {
+        {"bonus/enter", "POST", framed(wire::simple(2)),
+         [](const std::string& b) {
              return replyIs<dao::BonusResponse>(b, [](const auto& r) { return !r.succeed; });  // no bonus won
          }},
-        {"bonus/click", "POST", framed(wire::simple(2, "END", 0, 0, 0, 500)), [](const std::string& b) {
+        {"bonus/click", "POST", framed(wire::simple(2, "END", 0, 0, 0, 500)),
+         [](const std::string& b) {
              return replyIs<dao::SimpleResponse>(b, [](const auto& r) { return !r.succeed; });
          }},
-        {"confirm", "POST", framed(wire::simple(0, "logon_bonus")), [](const std::string& b) {
+        {"confirm", "POST", framed(wire::simple(0, "logon_bonus")),
+         [](const std::string& b) {
              // The "login" row above was the device's second log-in: the second step of the table.
              return replyIs<dao::SimpleResponse>(b, [](const auto& r) { return r.succeed && r.inum1 == 1000; });
          }},
-        {"mini/card", "POST", framed(wire::simple(0)), [](const std::string& b) {
-             return replyIs<dao::ScratchCardResponse>(b, [](const auto& r) { return r.priceMap.size() == 2 && r.cardCount == 0; });
+        {"mini/card", "POST", framed(wire::simple(0)),
+         [](const std::string& b) {
+             return replyIs<dao::ScratchCardResponse>(
+                 b, [](const auto& r) { return r.priceMap.size() == 2 && r.cardCount == 0; });
          }},
-        {"/slots_machine_ask/1.0", "POST", framed(wire::simple(0)), [](const std::string& b) {
-             return replyIs<dao::SlotMachineAskResponse>(b, [](const auto& r) {
-                 return r.machineInfos.size() == 2 && r.machineInfos.at(1).diamondPrice == 0;
-             });
+        {"/slots_machine_ask/1.0", "POST", framed(wire::simple(0)),
+         [](const std::string& b) {
+             return replyIs<dao::SlotMachineAskResponse>(
+                 b, [](const auto& r) { return r.machineInfos.size() == 2 && r.machineInfos.at(1).diamondPrice == 0; });
          }},
-        {"/slots_machine_play/1.0", "POST", framed(wire::simple(0, "", 1)), [](const std::string& b) {
-             return replyIs<dao::BonusResponse>(b, [](const auto& r) { return r.succeed && r.bonusSceneID == 1 && r.bonusToWin > 0; });
+        {"/slots_machine_play/1.0", "POST", framed(wire::simple(0, "", 1)),
+         [](const std::string& b) {
+             return replyIs<dao::BonusResponse>(
+                 b, [](const auto& r) { return r.succeed && r.bonusSceneID == 1 && r.bonusToWin > 0; });
          }},
-        {"onlinebonus", "POST", framed(wire::simple(0, "ask", 1)), [](const std::string& b) {
-             return replyIs<dao::AskOnlineBonusResponse>(b, [](const auto& r) { return r.hasGift && r.todayLeftCount == 5; });
+        {"onlinebonus", "POST", framed(wire::simple(0, "ask", 1)),
+         [](const std::string& b) {
+             return replyIs<dao::AskOnlineBonusResponse>(
+                 b, [](const auto& r) { return r.hasGift && r.todayLeftCount == 5; });
          }},
-        {"mission/change", "POST", framed(wire::simple(0, "", 3)), [](const std::string& b) {
+        {"mission/change", "POST", framed(wire::simple(0, "", 3)),
+         [](const std::string& b) {
              return replyIs<dao::SimpleResponse>(b, [](const auto& r) { return r.succeed && r.inum1 == 0; });
          }},
-        {"mission/take", "POST", framed(wire::simple(0, "", 0)), [](const std::string& b) {
-             return replyIs<dao::TakeMissionResponse>(b, [](const auto& r) { return !r.ready && r.takeNode.nodeID == 0; });
+        {"mission/take", "POST", framed(wire::simple(0, "", 0)),
+         [](const std::string& b) {
+             return replyIs<dao::TakeMissionResponse>(b,
+                                                      [](const auto& r) { return !r.ready && r.takeNode.nodeID == 0; });
          }},
-        {"mail/take", "POST", framed(wire::simple(0, "", 2, 102)), [](const std::string& b) {
+        {"mail/take", "POST", framed(wire::simple(0, "", 2, 102)),
+         [](const std::string& b) {
              return replyIs<dao::SimpleResponse>(b, [](const auto& r) { return r.succeed && r.inum1 == 5000; });
          }},
-        {"champ/enter", "POST", framed(wire::simple(1000)), [&](const std::string& b) {
+        {"champ/enter", "POST", framed(wire::simple(1000)),
+         [&](const std::string& b) {
              return replyIs<dao::EnterChampResponse>(b, [&](const auto& r) {
                  return r.champInfo.property.roomId == 1000 && r.champInfo.property.serialId == serial1000 &&
                         r.enterGameResponse.refresh.jackpot.sceneID == 1000;
              });
          }},
-        {"champ/info", "POST", framed(wire::simple(1001)), [](const std::string& b) {
+        {"champ/info", "POST", framed(wire::simple(1001)),
+         [](const std::string& b) {
              return replyIs<dao::InfoChampResponse>(b, [](const auto& r) { return r.property.roomId == 1001; });
          }},
-        {"champ/refresh", "POST", framed(wire::simple(1000, "", serial1000)), [](const std::string& b) {
-             return replyIs<dao::RefreshChampResponse>(b, [](const auto& r) { return r.totalUsers == 6 && !r.jumpChamp; });
+        {"champ/refresh", "POST", framed(wire::simple(1000, "", serial1000)),
+         [](const std::string& b) {
+             return replyIs<dao::RefreshChampResponse>(b,
+                                                       [](const auto& r) { return r.totalUsers == 6 && !r.jumpChamp; });
          }},
-        {"champ/result", "POST", framed(wire::simple(1000, "", serial1000)), [&](const std::string& b) {
-             return replyIs<dao::ResultChampResponse>(b, [&](const auto& r) { return !r.roomClosed && r.lastRecord.serialId == serial1000; });
+        {"champ/result", "POST", framed(wire::simple(1000, "", serial1000)),
+         [&](const std::string& b) {
+             return replyIs<dao::ResultChampResponse>(
+                 b, [&](const auto& r) { return !r.roomClosed && r.lastRecord.serialId == serial1000; });
          }},
-        {"champ/select", "POST", headerOnly(), [](const std::string& b) {
+        {"champ/select", "POST", headerOnly(),
+         [](const std::string& b) {
              return replyIs<dao::SelectChampResponse>(b, [](const auto& r) { return r.properties.size() == 2; });
          }},
-        {"champ/spin", "POST", framed(wire::simple(1000, "", 0, serial1000, 100)), [](const std::string& b) {
-             return replyIs<dao::SpinChampResponse>(b, [](const auto& r) { return r.spinResponse.slot.size() == 5 && !r.refresh.jumpChamp; });
+        {"champ/spin", "POST", framed(wire::simple(1000, "", 0, serial1000, 100)),
+         [](const std::string& b) {
+             return replyIs<dao::SpinChampResponse>(
+                 b, [](const auto& r) { return r.spinResponse.slot.size() == 5 && !r.refresh.jumpChamp; });
          }},
-        {"champ/take", "POST", framed(wire::simple(1000, "all", 0)), [](const std::string& b) {
+        {"champ/take", "POST", framed(wire::simple(1000, "all", 0)),
+         [](const std::string& b) {
              return replyIs<dao::SimpleResponse>(b, [](const auto& r) { return !r.succeed; });  // nothing finished yet
          }},
     };
@@ -185,7 +224,8 @@ TEST_F(ThreadedTestServerTest, EveryCommandAnswersWithItsReplyRecord) {
         EXPECT_TRUE(row.check(r.body));
         covered.insert(row.command);
     }
-    for (const auto& command : testserver::commandTable()) EXPECT_EQ(covered.count(std::string(command.command)), 1u) << command.command;
+    for (const auto& command : testserver::commandTable())
+        EXPECT_EQ(covered.count(std::string(command.command)), 1u) << command.command;
 }
 
 TEST_F(ThreadedTestServerTest, HeaderAndRecordAreReadBackExactly) {
@@ -273,7 +313,8 @@ TEST_F(ThreadedTestServerTest, EachFaultReachesTheWireOnItsTry) {
         {Fault::dropped(), "drop", true, 0, false, true},  // the state moved: the reply is what was lost
         {Fault::delayed(std::chrono::milliseconds(30)), "delay 30ms", false, 200, true, false},
     };
-    for (std::size_t i = 0; i < cases.size(); ++i) server.scenario().fail("game/entry", static_cast<int>(i) + 1, cases[i].fault);
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        server.scenario().fail("game/entry", static_cast<int>(i) + 1, cases[i].fault);
 
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
@@ -321,7 +362,8 @@ std::vector<std::vector<std::vector<int>>> spinsWithSeed(std::uint64_t seed) {
     if (!server.start()) return grids;
     Player player(server);
     const RequestHeader h = player.login("same-device");
-    for (int i = 0; i < 12; ++i) grids.push_back(player.call<dao::SpinResponse>("game/spin", h, wire::simple(7, "", 0, 0, 100)).slot);
+    for (int i = 0; i < 12; ++i)
+        grids.push_back(player.call<dao::SpinResponse>("game/spin", h, wire::simple(7, "", 0, 0, 100)).slot);
     return grids;
 }
 
@@ -381,7 +423,8 @@ TEST_F(ThreadedTestServerTest, ForcedBranchesShowInTheSpinReply) {
          }},
         {"five of a kind", Forced::FiveOfAKind, 4,
          [](const auto& r, double, double) {
-             return std::any_of(r.lineWinInfo.begin(), r.lineWinInfo.end(), [](const auto& e) { return e[2] == 5 && e[1] <= 10; });
+             return std::any_of(r.lineWinInfo.begin(), r.lineWinInfo.end(),
+                                [](const auto& e) { return e[2] == 5 && e[1] <= 10; });
          }},
         {"a win over ten times the bet", Forced::BigWin, 3,
          [](const auto& r, double totalBet, double) { return r.spinWin >= 10 * totalBet; }},
@@ -440,7 +483,8 @@ TEST_F(ThreadedTestServerTest, ServerClockMovesTheTimeBonusAndTheTournaments) {
 
     // A tournament runs its time; when it ends the room moves on and its prize is taken once.
     const int serial = call<dao::EnterChampResponse>("champ/enter", h, wire::simple(1000)).champInfo.property.serialId;
-    EXPECT_FALSE(call<dao::SpinChampResponse>("champ/spin", h, wire::simple(1000, "", 0, serial, 100)).refresh.jumpChamp);
+    EXPECT_FALSE(
+        call<dao::SpinChampResponse>("champ/spin", h, wire::simple(1000, "", 0, serial, 100)).refresh.jumpChamp);
     EXPECT_FALSE(call<dao::SimpleResponse>("champ/take", h, wire::simple(1000, "all", serial)).succeed);
     advance(Economy::kChampDurationMs);
     EXPECT_TRUE(call<dao::RefreshChampResponse>("champ/refresh", h, wire::simple(1000, "", serial)).jumpChamp);

@@ -3,6 +3,4 @@
 // initialisation, which the sanitizer cannot see, so the first requests served at once look like a
 // race inside the library. Reports whose stack runs through that library are set aside; races in our
 // own code still show.
-extern "C" const char* __tsan_default_suppressions() {
-    return "race:libcpp-httplib.so\n";
-}
+extern "C" const char* __tsan_default_suppressions() { return "race:libcpp-httplib.so\n"; }
