@@ -15,6 +15,10 @@ function(lv_warnings target)
   # -Wshadow=local is GCC's; clang (the fuzz preset) has no such option.
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
     -Wnon-virtual-dtor -Woverloaded-virtual -Wno-unused-parameter)
+  # GCC 12 reports false -Wrestrict overlaps for "literal" + std::string at -O2.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(LV_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
