@@ -191,45 +191,49 @@ void TestServer::waitDelay(std::chrono::milliseconds ms) {
     stopSignal_.wait_for(lock, std::min(ms, Fault::kMaxDelay), [this] { return stopping_; });
 }
 
-void TestServer::handle(const httplib::Request& req, httplib::Response& res) {
+JournalEntry TestServer::arrival(const httplib::Request& req) {
     JournalEntry entry;
     entry.command = commandOf(req.path);
     entry.method = req.method;
     entry.body = req.body;
     entry.tryNumber = nextTry(entry.command);
     entry.at = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_);
-    std::optional<ScenarioRule> rule = scenario_.ruleFor(entry.command, entry.tryNumber);
-    std::optional<Fault> fault = rule ? rule->fault : std::nullopt;
-    if (fault && fault->kind == Fault::Kind::Delay) waitDelay(fault->delay);
-
-    Reply reply;
-    const bool content = entry.command.rfind(kContentPrefix, 0) == 0;
-    const CommandRow* row = content ? nullptr : findCommand(entry.command);
-    if (row != nullptr) {
+    if (const CommandRow* row = findCommand(entry.command)) {
         if (carriesHeader(row->form)) entry.header = RequestHeader::parse(req.body);
         entry.record = describeRecord(row->record, req.body);
     }
-    if (rule && rule->reply) {
-        reply.body = *rule->reply;
-    } else if (content) {
+    return entry;
+}
+
+Reply TestServer::answer(const JournalEntry& entry, const std::optional<ScenarioRule>& rule) {
+    if (rule && rule->reply) return Reply{200, *rule->reply};
+    if (entry.command.rfind(kContentPrefix, 0) == 0) {
         auto bytes = content_.read(entry.command.substr(kContentPrefix.size()));
-        reply = bytes ? Reply{200, *bytes, "application/zip"} : Reply{404, {}};
-    } else if (row == nullptr) {
-        reply = Reply{404, {}};
-    } else if (!fault || fault->kind == Fault::Kind::Delay || fault->kind == Fault::Kind::Truncated ||
-               fault->kind == Fault::Kind::Drop) {
-        // Faults that still need the normal reply run the command; the others leave the state alone.
-        Request request;
-        request.command = entry.command;
-        request.body = req.body;
-        request.header = entry.header;
-        request.rule = rule;
-        request.root = root();
-        request.content = &content_;
-        request.version = scenario_.version();
-        std::lock_guard lock(stateMutex_);
-        reply = dispatch(state_, *row, request);
+        return bytes ? Reply{200, *bytes, "application/zip"} : Reply{404, {}};
     }
+    const CommandRow* row = findCommand(entry.command);
+    if (row == nullptr) return Reply{404, {}};
+    // Faults that replace the reply outright leave the state alone; the others run the command.
+    const auto kind = rule && rule->fault ? rule->fault->kind : Fault::Kind::Delay;
+    if (kind == Fault::Kind::Status || kind == Fault::Kind::EmptyBody || kind == Fault::Kind::Garbage) return {};
+    Request request;
+    request.command = entry.command;
+    request.body = entry.body;
+    request.header = entry.header;
+    request.rule = rule;
+    request.root = root();
+    request.content = &content_;
+    request.version = scenario_.version();
+    std::lock_guard lock(stateMutex_);
+    return dispatch(state_, *row, request);
+}
+
+void TestServer::handle(const httplib::Request& req, httplib::Response& res) {
+    JournalEntry entry = arrival(req);
+    const std::optional<ScenarioRule> rule = scenario_.ruleFor(entry.command, entry.tryNumber);
+    const std::optional<Fault> fault = rule ? rule->fault : std::nullopt;
+    if (fault && fault->kind == Fault::Kind::Delay) waitDelay(fault->delay);
+    const Reply reply = answer(entry, rule);
     const bool drop = fault && fault->kind == Fault::Kind::Drop;
     if (!drop || options_.https) applyReply(reply, fault, res);
     entry.status = drop ? 0 : res.status;

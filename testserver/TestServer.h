@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "testserver/Certificates.h"
+#include "testserver/Commands.h"
 #include "testserver/ContentStore.h"
 #include "testserver/GameState.h"
 #include "testserver/Journal.h"
@@ -68,6 +69,10 @@ public:
 
 private:
     void handle(const httplib::Request& req, httplib::Response& res);
+    // The journal entry of a request as it arrives: command, try, header and record.
+    JournalEntry arrival(const httplib::Request& req);
+    // The reply before any fault spoils it: the scenario's fixed one, a content file, or the command's.
+    Reply answer(const JournalEntry& entry, const std::optional<ScenarioRule>& rule);
     int nextTry(const std::string& command);
     // Waits up to `ms` (bounded by Fault::kMaxDelay) or until the server stops.
     void waitDelay(std::chrono::milliseconds ms);
