@@ -16,7 +16,7 @@ ctest --preset asan -j "$jobs"
 
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target lv_threaded_tests
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --preset tsan -j "$jobs"
+ctest --preset tsan -j "$jobs"
 
 if [ -x scripts/fuzz.sh ]; then
   bash scripts/fuzz.sh "${LV_FUZZ_SECONDS:-20}"
