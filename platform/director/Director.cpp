@@ -10,6 +10,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/TransitionScene.h"
 #include "platform/scheduler/Scheduler.h"
+#include "platform/textures/TextureCache.h"
 
 namespace engine {
 
@@ -68,6 +69,8 @@ void Director::purge() {
     eventDispatcher_->removeAllEventListeners();
     AutoreleasePool::getInstance()->clear();
 }
+
+TextureCache* Director::getTextureCache() const { return TextureCache::getInstance(); }
 
 void Director::setOpenGLView(GLView* view) { view_ = view; }
 

@@ -14,6 +14,7 @@ class EventDispatcher;
 class GLView;
 class Scene;
 class Scheduler;
+class TextureCache;
 
 // The engine's heart: the scene stack, the GL view, the virtual clock and the frame step.
 //
@@ -36,6 +37,7 @@ public:
     Scheduler* getScheduler() const { return scheduler_.get(); }
     ActionManager* getActionManager() const { return actionManager_.get(); }
     EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
+    TextureCache* getTextureCache() const;
 
     GLView* getOpenGLView() const { return view_.get(); }
     void setOpenGLView(GLView* view);

@@ -6,6 +6,7 @@
 #include "platform/director/Director.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/TransitionScene.h"
 
 namespace engine::testing {
 
@@ -35,6 +36,11 @@ void dumpInto(std::string& out, const Node* node, int depth, const DumpOptions& 
     out += describeNode(node, options);
     out += '\n';
     if (!node->isVisible() && !options.expandHidden) return;
+    // A transition shows the scene it leaves and the one it brings, under its own curtain.
+    if (const auto* transition = dynamic_cast<const TransitionScene*>(node)) {
+        dumpInto(out, transition->getOutScene(), depth + 1, options);
+        dumpInto(out, transition->getInScene(), depth + 1, options);
+    }
     for (const Node* child : node->getChildren()) dumpInto(out, child, depth + 1, options);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/events/EventListener.h"
 #include "platform/scene/TransitionScene.h"
 #include "platform/scheduler/Scheduler.h"
+#include "platform/testing/TreeDump.h"
 
 using namespace engine;
 using namespace engine::testing;
@@ -94,6 +95,11 @@ TEST_F(DirectorTest, PushWithAFadeAndPopBackCallBothScenesInOrderAndOnTime) {
     EXPECT_FALSE(a->isVisible());
     EXPECT_TRUE(b->isVisible());
     EXPECT_FALSE(director()->getEventDispatcher()->isInputEnabled());
+    EXPECT_EQ(dumpTree(),
+              "TransitionFade at (0, 0) size 960x640\n"
+              "  Scene \"a\" hidden\n"
+              "  Scene \"b\" at (0, 0) size 960x640\n"
+              "  LayerColor at (0, 0) size 960x640 colour (0, 0, 0)\n");
     stepFrames(24);
     EXPECT_EQ(director()->getRunningScene(), b);
     EXPECT_TRUE(director()->getEventDispatcher()->isInputEnabled());
