@@ -17,11 +17,13 @@ void latestKeyTime(const rapidjson::Value& value, int depth, double& latest) {
         return;
     }
     if (value.IsObject()) {
-        for (auto it = value.MemberBegin(); it != value.MemberEnd(); ++it) {
-            if (std::string(it->name.GetString()) == "time" && it->value.IsNumber()) {
-                latest = std::max(latest, it->value.GetDouble());
+        // Members by index: comparing RapidJSON's member iterators is ambiguous in C++20 for clang.
+        for (rapidjson::SizeType i = 0; i < value.MemberCount(); ++i) {
+            const auto& member = *(value.MemberBegin() + i);
+            if (std::string(member.name.GetString()) == "time" && member.value.IsNumber()) {
+                latest = std::max(latest, member.value.GetDouble());
             } else {
-                latestKeyTime(it->value, depth + 1, latest);
+                latestKeyTime(member.value, depth + 1, latest);
             }
         }
     } else if (value.IsArray()) {
@@ -32,8 +34,7 @@ void latestKeyTime(const rapidjson::Value& value, int depth, double& latest) {
 }
 
 float numberOr(const rapidjson::Value& object, const char* name, float fallback) {
-    auto it = object.FindMember(name);
-    return it != object.MemberEnd() && it->value.IsNumber() ? it->value.GetFloat() : fallback;
+    return object.HasMember(name) && object[name].IsNumber() ? object[name].GetFloat() : fallback;
 }
 
 }  // namespace
@@ -51,17 +52,17 @@ std::shared_ptr<SkeletonData> SkeletonData::parse(const std::string& jsonText, f
         return nullptr;
     }
     auto data = std::make_shared<SkeletonData>();
-    auto skeleton = document.FindMember("skeleton");
-    if (skeleton != document.MemberEnd() && skeleton->value.IsObject()) {
-        data->width_ = numberOr(skeleton->value, "width", 0.0f) * scale;
-        data->height_ = numberOr(skeleton->value, "height", 0.0f) * scale;
+    if (document.HasMember("skeleton") && document["skeleton"].IsObject()) {
+        data->width_ = numberOr(document["skeleton"], "width", 0.0f) * scale;
+        data->height_ = numberOr(document["skeleton"], "height", 0.0f) * scale;
     }
-    auto animations = document.FindMember("animations");
-    if (animations != document.MemberEnd() && animations->value.IsObject()) {
-        for (auto it = animations->value.MemberBegin(); it != animations->value.MemberEnd(); ++it) {
+    if (document.HasMember("animations") && document["animations"].IsObject()) {
+        const rapidjson::Value& animations = document["animations"];
+        for (rapidjson::SizeType i = 0; i < animations.MemberCount(); ++i) {
+            const auto& animation = *(animations.MemberBegin() + i);
             double latest = 0.0;
-            latestKeyTime(it->value, 0, latest);
-            data->animations_.push_back({it->name.GetString(), static_cast<float>(latest)});
+            latestKeyTime(animation.value, 0, latest);
+            data->animations_.push_back({animation.name.GetString(), static_cast<float>(latest)});
         }
     }
     return data;
