@@ -7,6 +7,7 @@
 #include "net/Connection.h"
 #include "net/IHandler.h"
 #include "net/NetworkHelper.h"
+#include "net/ProtoQueue.h"
 #include "net/Protocol.h"
 #include "net/dao/lumenvale_types.h"
 #include "platform/scene/MenuItem.h"
@@ -243,6 +244,24 @@ TEST_F(ThreadedTransferTest, HeaderOnTheWireAndRetryKeepsTheSerial) {
         EXPECT_EQ(sent.uuid, "uuid-of-the-threaded-test");
     }
     EXPECT_EQ(outcome.errors, 1);
+}
+
+TEST_F(ThreadedTransferTest, CloseDuringATransferDeliversNothingAndTheWorkerEnds) {
+    ASSERT_TRUE(server.start());
+    server.scenario().failAlways("login", Fault::delayed(std::chrono::milliseconds(1000)));
+    auto c = connect(server.root());
+    LoginLikeHandler::send(c.get(), &outcome, 0);
+    // The worker has taken the request; the server holds the reply back for a second.
+    ASSERT_TRUE(nettest::stepUntil([&] { return c->queue().sendSize() == 0 && c->queue().replySize() == 1; }));
+    EXPECT_EQ(server.journal().count("login"), 0u) << "still in transfer";
+
+    c->close();
+    ASSERT_TRUE(nettest::stepUntil([&] { return c->runningWorkers() == 0; }));
+    nettest::stepEngine();
+    EXPECT_EQ(outcome.callbacks, 0);
+    EXPECT_EQ(outcome.errors, 0);
+    EXPECT_EQ(retryDialog(), nullptr);
+    EXPECT_EQ(server.journal().count("login"), 1u) << "no second try after close";
 }
 
 TEST_F(ThreadedTransferTest, HttpsPeerIsCheckedAgainstTheCopiedCertificate) {
