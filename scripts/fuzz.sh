@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and libFuzzer (the fuzz preset) and runs each for at most
-# SECONDS (default 60) on a copy of its committed corpus; the committed corpus is never written.
+# Builds the fuzz targets with clang and libFuzzer (the fuzz preset) and runs them on copies of
+# their committed corpora (the committed corpora are never written), for at most SECONDS (default
+# 60) in all: each target gets an equal share.
 # Exits non-zero when a target finds a crash, a sanitizer report or an oversized allocation; the
 # input that did it is kept under build/fuzz/artifacts/.
 #   scripts/fuzz.sh [SECONDS]
@@ -8,7 +9,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${1:-60}"
-targets=(reply)
+# The fuzz targets (<name>_fuzzer) and the corpus folder of each under fuzz/corpus/.
+targets=(reply asset)
+declare -A corpus=([reply]=reply [asset]=assets)
+share=$(( seconds / ${#targets[@]} ))
+share=$(( share > 0 ? share : 1 ))
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]/%/_fuzzer}"
@@ -19,11 +24,11 @@ artifacts="build/fuzz/artifacts"
 mkdir -p "$artifacts"
 
 for target in "${targets[@]}"; do
-  cp -r "fuzz/corpus/$target" "$work/$target"
-  echo "fuzzing ${target}_fuzzer for ${seconds}s"
-  # A single allocation over 64 MiB is a finding: no reply may make the decoder ask for that much.
+  cp -r "fuzz/corpus/${corpus[$target]}" "$work/$target"
+  echo "fuzzing ${target}_fuzzer for ${share}s"
+  # A single allocation over 64 MiB is a finding: no input may make a reader ask for that much.
   "build/fuzz/fuzz/${target}_fuzzer" "$work/$target" \
-    -max_total_time="$seconds" -timeout=10 -max_len=65536 \
+    -max_total_time="$share" -timeout=10 -max_len=65536 \
     -malloc_limit_mb=64 -rss_limit_mb=2048 \
     -artifact_prefix="$artifacts/${target}-" -print_final_stats=1
 done
