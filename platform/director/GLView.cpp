@@ -126,7 +126,10 @@ void GLView::injectTouches(EventTouch::EventCode code, const std::vector<std::pa
     for (const auto& [id, point] : points) {
         auto it = touches_.find(id);
         if (code == EventTouch::EventCode::BEGAN) {
-            if (it != touches_.end()) continue;  // that finger is down already
+            if (it != touches_.end()) {
+                // A finger that goes down again without coming up: its old touch is cancelled first.
+                injectTouches(EventTouch::EventCode::CANCELLED, {{id, it->second->getLocation()}});
+            }
             Touch* touch = Touch::create(id, point);
             touch->retain();
             touches_[id] = touch;

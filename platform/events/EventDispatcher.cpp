@@ -262,6 +262,14 @@ void EventDispatcher::dispatchTouch(EventTouch* event) {
     const Code code = event->getEventCode();
     std::vector<Touch*> unswallowed = event->getTouches();
 
+    if (code == Code::BEGAN) {
+        // A new touch may sit where an old one was freed; no listener owns it yet.
+        for (EventListener* l : listeners_) {
+            if (auto* one = dynamic_cast<EventListenerTouchOneByOne*>(l)) {
+                for (Touch* touch : event->getTouches()) std::erase(one->claimedTouches, touch);
+            }
+        }
+    }
     Snapshot single{ordered(EventListener::Type::TOUCH_ONE_BY_ONE, nullptr)};
     for (Touch* touch : event->getTouches()) {
         for (EventListener* l : single.listeners) {

@@ -2,6 +2,7 @@
 
 #include "EngineFixture.h"
 #include "platform/actions/ActionInstant.h"
+#include "platform/actions/ActionInterval.h"
 #include "platform/base/AutoreleasePool.h"
 #include "platform/director/Application.h"
 #include "platform/director/GLView.h"
@@ -115,6 +116,31 @@ TEST_F(DirectorTest, PushWithAFadeAndPopBackCallBothScenesInOrderAndOnTime) {
                                                  "b:cleanup@99", "b:destroyed@99"}));
     EXPECT_TRUE(a->isVisible());
     EXPECT_EQ(director()->getSceneCount(), 1u);
+}
+
+TEST_F(DirectorTest, ReplacingABusySceneFreesEverythingItHeld) {
+    director()->runWithScene(Scene::create());
+    stepFrames(1);
+    const long before = Ref::liveObjectCount();
+
+    auto* busy = Scene::create();
+    for (int i = 0; i < 50; ++i) {
+        auto* node = Node::create();
+        busy->addChild(node, i % 3);
+        node->runAction(RepeatForever::create(Sequence::create(MoveBy::create(0.2f, Vec2(1, 0)), DelayTime::create(0.1f), nullptr)));
+        node->schedule([](float) {}, 0.1f, "tick");
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [](Touch*, Event*) { return true; };
+        director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+    }
+    director()->replaceScene(busy);
+    stepSeconds(1);
+    EXPECT_GT(Ref::liveObjectCount(), before + 200);
+
+    director()->replaceScene(Scene::create());
+    stepFrames(1);
+    EXPECT_EQ(Ref::liveObjectCount(), before);
+    EXPECT_EQ(director()->getEventDispatcher()->getListenerCount(), 0u);
 }
 
 TEST_F(DirectorTest, PopWithoutTransitionAndPopOfTheLastSceneEnds) {
