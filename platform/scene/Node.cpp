@@ -8,6 +8,7 @@
 #include "platform/events/EventDispatcher.h"
 #include "platform/events/Touch.h"
 #include "platform/log/SystemLog.h"
+#include "platform/scene/GLProgram.h"
 
 namespace engine {
 
@@ -44,6 +45,7 @@ Node::~Node() {
     }
     children_.clear();
     if (userObject_) userObject_->release();
+    setGLProgram(nullptr);
 }
 
 // Tree
@@ -220,6 +222,12 @@ Color3B Node::getDisplayedColor() const {
     const Color3B p = parent_->getDisplayedColor();
     return Color3B(static_cast<uint8_t>(color_.r * p.r / 255), static_cast<uint8_t>(color_.g * p.g / 255),
                    static_cast<uint8_t>(color_.b * p.b / 255));
+}
+
+void Node::setGLProgram(GLProgram* program) {
+    if (program) program->retain();
+    if (program_) program_->release();
+    program_ = program;
 }
 
 // Life cycle

@@ -16,6 +16,7 @@ namespace engine {
 class Action;
 class ActionManager;
 class EventDispatcher;
+class GLProgram;
 class Touch;
 
 // An element of the scene graph. A node has a position in its parent, an anchor point (a fraction of
@@ -126,6 +127,10 @@ public:
     virtual void setCascadeColorEnabled(bool enabled) { cascadeColor_ = enabled; }
     bool isCascadeColorEnabled() const { return cascadeColor_; }
 
+    // The shader program it draws with; null for the engine's normal one. Retained.
+    virtual void setGLProgram(GLProgram* program);
+    GLProgram* getGLProgram() const { return program_; }
+
     // Life cycle.
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish();
@@ -232,6 +237,7 @@ private:
     Color3B color_ = Color3B::WHITE;
     bool cascadeOpacity_ = false;
     bool cascadeColor_ = false;
+    GLProgram* program_ = nullptr;
 
     bool running_ = false;
     bool paused_ = false;

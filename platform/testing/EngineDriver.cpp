@@ -9,6 +9,7 @@
 #include "platform/director/Director.h"
 #include "platform/director/GLView.h"
 #include "platform/events/EventDispatcher.h"
+#include "platform/scene/GLProgram.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/textures/AnimationCache.h"
@@ -54,6 +55,7 @@ void resetEngine() {
     TextureCache::getInstance()->removeAllTextures();
     AnimationCache::getInstance()->removeAllAnimations();
     AssetPolicy::getInstance()->reset();
+    GLProgramCache::getInstance()->reset();
 }
 
 void stepFrames(int frames) {

@@ -5,6 +5,7 @@
 
 #include "platform/director/Director.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/GLProgram.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TransitionScene.h"
 
@@ -76,6 +77,10 @@ std::string describeNode(const Node* node, const DumpOptions& options) {
         append(line, "tint (" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")");
     }
     append(line, node->describe());
+    const GLProgram* program = node->getGLProgram();
+    const bool normal = !program || program->getName() == GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP ||
+                        program->getName() == GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR;
+    if (!normal) append(line, "shader \"" + program->getName() + "\"");
     return line;
 }
 

@@ -6,6 +6,8 @@
 #include "platform/base/AutoreleasePool.h"
 #include "platform/base/RefPtr.h"
 #include "platform/scene/Sprite.h"
+#include "platform/scene/GLProgram.h"
+#include "platform/testing/TreeDump.h"
 #include "platform/textures/AssetPolicy.h"
 
 using engine::Node;
@@ -237,6 +239,27 @@ TEST_F(NodeTest, SpriteOfAMissingFileIsAPlaceholderOrNull) {
     engine::AssetPolicy::getInstance()->setMode(engine::AssetPolicy::Mode::Strict);
     EXPECT_EQ(engine::Sprite::create("nowhere/other.png"), nullptr);
     EXPECT_EQ(engine::Sprite::createWithSpriteFrameName("no_frame.png"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NodeTest, NodeKeepsItsShaderProgramAndTheDumpNamesIt) {
+    auto* cache = engine::GLProgramCache::getInstance();
+    engine::GLProgram* normal = cache->getGLProgram(engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+    ASSERT_NE(normal, nullptr);
+    auto* grey = engine::GLProgram::createWithByteArrays(engine::shaders::positionTextureColorNoMvpVert, "void main() {}");
+    grey->bindAttribLocation(engine::GLProgram::ATTRIBUTE_NAME_COLOR, engine::GLProgram::VERTEX_ATTRIB_COLOR);
+    EXPECT_TRUE(grey->link());
+    cache->addGLProgram(grey, "GREY");
+
+    auto* node = Node::create();
+    node->setGLProgram(cache->getGLProgram("GREY"));
+    EXPECT_EQ(engine::testing::describeNode(node), "Node at (0, 0) shader \"GREY\"");
+    EXPECT_EQ(grey->getAttribLocation("a_color"), 1);
+    node->setGLProgram(normal);
+    EXPECT_EQ(engine::testing::describeNode(node), "Node at (0, 0)");
 }
 
 }  // namespace
