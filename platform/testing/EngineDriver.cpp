@@ -123,6 +123,13 @@ void pinch(const Vec2& center, float startDistance, float endDistance, int steps
     view()->injectTouches(EventTouch::EventCode::ENDED, fingers(endDistance));
 }
 
+void scrollMouse(const Vec2& point, float scrollY) {
+    EventMouse event(EventMouse::MouseEventType::MOUSE_SCROLL);
+    event.setCursorPosition(point);
+    event.setScrollData(0, scrollY);
+    Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+}
+
 void pressKey(EventKeyboard::KeyCode code) { key(code, true); }
 void releaseKey(EventKeyboard::KeyCode code) { key(code, false); }
 

@@ -42,6 +42,9 @@ void drag(const Vec2& from, const Vec2& to, int steps, bool frameBetweenMoves = 
 // Two fingers moving apart (or together) about a centre, for pinch gestures.
 void pinch(const Vec2& center, float startDistance, float endDistance, int steps);
 
+// A turn of the mouse wheel over a point (positive scrollY: towards the user).
+void scrollMouse(const Vec2& point, float scrollY);
+
 void pressKey(EventKeyboard::KeyCode code);
 void releaseKey(EventKeyboard::KeyCode code);
 // Press then release.

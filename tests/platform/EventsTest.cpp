@@ -136,6 +136,17 @@ TEST_F(EventsTest, KeyboardCarriesTheBackAndBackspaceCodes) {
     EXPECT_EQ(log, (std::vector<std::string>{"down 6", "up 6", "up 7"}));
 }
 
+TEST_F(EventsTest, MouseWheelReachesItsListener) {
+    auto* mouse = EventListenerMouse::create();
+    mouse->onMouseScroll = [this](EventMouse* e) {
+        log.push_back("scroll " + std::to_string(static_cast<int>(e->getScrollY())) + " at " +
+                      std::to_string(static_cast<int>(e->getLocation().x)));
+    };
+    dispatcher()->addEventListenerWithFixedPriority(mouse, 1);
+    scrollMouse(Vec2(300, 200), -2);
+    EXPECT_EQ(log, (std::vector<std::string>{"scroll -2 at 300"}));
+}
+
 TEST_F(EventsTest, CustomEventsByNameCarryUserData) {
     int payload = 42;
     dispatcher()->addCustomEventListener("vipDataRefresh", [this](EventCustom* e) {
