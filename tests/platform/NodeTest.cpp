@@ -6,6 +6,7 @@
 #include "platform/base/AutoreleasePool.h"
 #include "platform/base/RefPtr.h"
 #include "platform/scene/Sprite.h"
+#include "platform/scene/ClippingNode.h"
 #include "platform/scene/GLProgram.h"
 #include "platform/testing/TreeDump.h"
 #include "platform/textures/AssetPolicy.h"
@@ -260,6 +261,22 @@ TEST_F(NodeTest, NodeKeepsItsShaderProgramAndTheDumpNamesIt) {
     EXPECT_EQ(grey->getAttribLocation("a_color"), 1);
     node->setGLProgram(normal);
     EXPECT_EQ(engine::testing::describeNode(node), "Node at (0, 0)");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NodeTest, ClippingStencilRunsWithItsNodeAndShowsInTheDump) {
+    auto* stencil = engine::Sprite::create("mask.png");
+    auto* clip = engine::ClippingNode::create(stencil);
+    clip->setInverted(true);
+    EXPECT_FALSE(stencil->isRunning());
+    scene->addChild(clip);
+    EXPECT_TRUE(stencil->isRunning());  // so its actions play
+    EXPECT_EQ(clip->describe(), "outside Sprite at (0, 0) size 64x64 file \"mask.png\" (missing)");
+    clip->removeFromParent();
+    EXPECT_FALSE(stencil->isRunning());
 }
 
 }  // namespace
