@@ -23,7 +23,8 @@ public:
     enum class Type { None, Boolean, Integer, Double, String, Vector, Map };
 
     Value() = default;
-    explicit Value(bool v);
+    // Not explicit, so `map["on"] = true` keeps a boolean rather than the integer 1.
+    Value(bool v);
     Value(int v);
     Value(long v);
     Value(long long v);

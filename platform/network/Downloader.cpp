@@ -44,13 +44,16 @@ void removeQuietly(const std::string& path) {
 // What posted callbacks share with the downloader: they run only while it is alive.
 struct Downloader::Shared {
     std::atomic<bool> alive{true};
-    std::atomic<bool> cancel{false};
+    // Raised by every cancelAll: a transfer started before stops, one started after does not.
+    std::atomic<unsigned> cancelGeneration{0};
+    std::atomic<bool> closing{false};
 };
 
 // One transfer's state on its worker thread.
 struct Downloader::Worker {
     Downloader* self = nullptr;
     std::shared_ptr<const Task> task;
+    unsigned generation = 0;
     CURL* curl = nullptr;
     std::FILE* file = nullptr;
     bool writeFailed = false;
@@ -76,14 +79,14 @@ Downloader::Downloader(Options options, Poster poster)
 
 Downloader::~Downloader() {
     shared_->alive = false;
-    shared_->cancel = true;
-    std::list<std::thread> workers;
+    shared_->closing = true;
+    std::list<WorkerThread> workers;
     {
         std::lock_guard<std::mutex> lock(workersMutex_);
         workers.swap(workers_);
     }
     for (auto& worker : workers) {
-        worker.join();
+        worker.thread.join();
     }
 }
 
@@ -101,7 +104,23 @@ Downloader::Poster Downloader::defaultPoster() {
 }
 
 void Downloader::cancelAll() {
-    shared_->cancel = true;
+    ++shared_->cancelGeneration;
+}
+
+bool Downloader::cancelled(const Worker& worker) const {
+    return shared_->closing || shared_->cancelGeneration != worker.generation;
+}
+
+// Joins the workers whose transfers are over, so a long-lived downloader does not pile up threads.
+void Downloader::reapFinishedLocked() {
+    for (auto it = workers_.begin(); it != workers_.end();) {
+        if (*it->done) {
+            it->thread.join();
+            it = workers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 std::shared_ptr<const Downloader::Task> Downloader::createDownloadFileTask(const std::string& url, const std::string& storagePath,
@@ -111,9 +130,15 @@ std::shared_ptr<const Downloader::Task> Downloader::createDownloadFileTask(const
     task->url = url;
     task->storagePath = storagePath;
     task->identifier = identifier;
-    shared_->cancel = false;
+    const unsigned generation = shared_->cancelGeneration;
+    auto done = std::make_shared<std::atomic<bool>>(false);
     std::lock_guard<std::mutex> lock(workersMutex_);
-    workers_.emplace_back([this, task] { run(task); });
+    reapFinishedLocked();
+    workers_.push_back(WorkerThread{std::thread([this, task, generation, done] {
+                                        run(task, generation);
+                                        *done = true;
+                                    }),
+                                    done});
     return task;
 }
 
@@ -133,7 +158,7 @@ void Downloader::post(std::function<void()> work) {
 // On the worker thread, from libcurl. Reports are spaced (every 1% of a known size, or 16 KiB) so a
 // fast transfer does not flood the engine queue; the last one is always sent before the result.
 bool Downloader::onTransferProgress(Worker& worker, int64_t total, int64_t now) {
-    if (shared_->cancel) {
+    if (cancelled(worker)) {
         return false;
     }
     long status = 0;
@@ -170,14 +195,14 @@ void Downloader::finish(const std::shared_ptr<const Task>& task, Error error, in
     });
 }
 
-void Downloader::run(std::shared_ptr<const Task> task) {
+void Downloader::run(std::shared_ptr<const Task> task, unsigned generation) {
     const std::string part = task->storagePath + ".part";
     std::error_code ec;
     std::filesystem::path parent = std::filesystem::path(task->storagePath).parent_path();
     if (!parent.empty()) {
         std::filesystem::create_directories(parent, ec);
     }
-    Worker worker{this, task, nullptr, std::fopen(part.c_str(), "wb")};
+    Worker worker{this, task, generation, nullptr, std::fopen(part.c_str(), "wb")};
     if (!worker.file) {
         finish(task, Error::File, 0, "can not open " + part, false);
         return;
@@ -214,7 +239,7 @@ void Downloader::run(std::shared_ptr<const Task> task) {
     curl_easy_cleanup(curl);
     bool closed = std::fclose(worker.file) == 0;
 
-    if (shared_->cancel && result == CURLE_ABORTED_BY_CALLBACK) {
+    if (result == CURLE_ABORTED_BY_CALLBACK && cancelled(worker)) {
         removeQuietly(part);
         finish(task, Error::Cancelled, 0, "cancelled", false);
     } else if (result != CURLE_OK || worker.writeFailed || !closed) {

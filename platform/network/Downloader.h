@@ -55,7 +55,7 @@ public:
     // Starts the transfer; the task's callbacks arrive later on the engine thread, never from inside this call.
     std::shared_ptr<const Task> createDownloadFileTask(const std::string& url, const std::string& storagePath,
                                                        const std::string& identifier = "");
-    // Stops every transfer; each reports Error::Cancelled.
+    // Stops every transfer running now; each reports Error::Cancelled. Later tasks run as usual.
     void cancelAll();
 
     // The poster of downloaders made without one; null puts back the engine scheduler's queue.
@@ -67,7 +67,14 @@ private:
     struct Worker;
 
     static size_t writeBody(char* data, size_t size, size_t count, void* user);
-    void run(std::shared_ptr<const Task> task);
+    struct WorkerThread {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+
+    void run(std::shared_ptr<const Task> task, unsigned generation);
+    bool cancelled(const Worker& worker) const;
+    void reapFinishedLocked();
     void post(std::function<void()> work);
     bool onTransferProgress(Worker& worker, int64_t total, int64_t now);
     void postProgress(Worker& worker, int64_t now, int64_t total);
@@ -77,7 +84,7 @@ private:
     Poster poster_;
     std::shared_ptr<Shared> shared_;
     std::mutex workersMutex_;
-    std::list<std::thread> workers_;
+    std::list<WorkerThread> workers_;
     int nextTaskId_ = 1;
 };
 

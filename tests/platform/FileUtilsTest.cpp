@@ -180,6 +180,9 @@ TEST(Value, ConvertsBetweenScalarsAndCopiesDeeply) {
     EXPECT_FALSE(Value("0").asBool());
     EXPECT_FALSE(Value("false").asBool());
     EXPECT_TRUE(Value(ValueMap{}).asValueVector().empty());
+    ValueMap settings;
+    settings["on"] = true;
+    EXPECT_EQ(settings["on"].getType(), Value::Type::Boolean);
 
     Value original(ValueMap{{"list", Value(ValueVector{Value(1)})}});
     Value copy = original;

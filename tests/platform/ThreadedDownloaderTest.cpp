@@ -87,6 +87,19 @@ protected:
                                          return true;
                                      });
         });
+        // Sends a first part, then holds the rest back until the test lets it go (bounded wait).
+        server.Get("/held.zip", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(body.size(), "application/zip",
+                                     [this](size_t offset, size_t, httplib::DataSink& sink) {
+                                         if (offset > 0) {
+                                             std::unique_lock<std::mutex> lock(holdMutex);
+                                             holdReleased.wait_for(lock, std::chrono::seconds(10), [this] { return released; });
+                                         }
+                                         const size_t chunk = std::min<size_t>(64 * 1024, body.size() - offset);
+                                         sink.write(body.data() + offset, chunk);
+                                         return true;
+                                     });
+        });
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         serverThread = std::thread([this] { server.listen_after_bind(); });
@@ -103,10 +116,17 @@ protected:
     }
 
     void TearDown() override {
+        release();
         downloader.reset();
         server.stop();
         serverThread.join();
         engine::SystemLog::setCapturing(false);
+    }
+
+    void release() {
+        std::lock_guard<std::mutex> lock(holdMutex);
+        released = true;
+        holdReleased.notify_all();
     }
 
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
@@ -131,6 +151,9 @@ protected:
     std::vector<Progress> progress;
     std::vector<std::string> finished;
     std::vector<Failure> errors;
+    std::mutex holdMutex;
+    std::condition_variable holdReleased;
+    bool released = false;
 };
 
 TEST_F(ThreadedDownloaderTest, DownloadsTheFileReportingProgressOnTheEngineThreadThenSuccess) {
@@ -202,6 +225,26 @@ TEST_F(ThreadedDownloaderTest, AFailedDownloadKeepsTheOlderFileAtTheTarget) {
     ASSERT_TRUE(queue.runUntil([&] { return !finished.empty(); }));
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(lvtest::ScratchFolder::read(target), "previous");
+}
+
+TEST_F(ThreadedDownloaderTest, CancellingStopsTheRunningTransferButNotTheNextOne) {
+    std::string target = folder / "held.zip";
+    downloader->createDownloadFileTask(url("/held.zip"), target, "held");
+    ASSERT_TRUE(queue.runUntil([&] { return !progress.empty(); }));
+    downloader->cancelAll();
+    release();
+    ASSERT_TRUE(queue.runUntil([&] { return !finished.empty(); }));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].error, Downloader::Error::Cancelled);
+    EXPECT_FALSE(exists(target));
+    EXPECT_FALSE(exists(target + ".part"));
+
+    finished.clear();
+    errors.clear();
+    downloader->createDownloadFileTask(url("/package.zip"), target, "after");
+    ASSERT_TRUE(queue.runUntil([&] { return !finished.empty(); }));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(exists(target));
 }
 
 TEST_F(ThreadedDownloaderTest, CallbacksStillQueuedWhenTheDownloaderGoesAreDropped) {
