@@ -133,7 +133,8 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    while (!children_.empty()) detachChild(children_.size() - 1, cleanup);
+    // In draw order, back to front.
+    while (!children_.empty()) detachChild(0, cleanup);
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
