@@ -256,6 +256,28 @@ TEST_F(MenuTest, PressShowsTheSelectedImageAndSlidingOffCancels) {
     EXPECT_TRUE(spin->getNormalImage()->isVisible());
 }
 
+TEST_F(MenuTest, LabelItemGrowsWhilePressedAndGreysWhenDisabled) {
+    auto* text = Node::create();
+    text->setContentSize(Size(120, 30));
+    auto* item = MenuItemLabel::create(text, [this](Ref*) { log.push_back("label"); });
+    item->setPosition(Vec2(200, 200));
+    auto* menu = Menu::create(item, nullptr);
+    menu->setPosition(Vec2());
+    scene->addChild(menu);
+
+    touchDown(Vec2(200, 200));
+    stepSeconds(0.1);
+    EXPECT_FLOAT_EQ(item->getScale(), 1.2f);
+    touchUp(Vec2(200, 200));
+    EXPECT_FLOAT_EQ(item->getScale(), 1.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"label"}));
+
+    item->setEnabled(false);
+    EXPECT_EQ(text->getColor(), Color3B(126, 126, 126));
+    item->setEnabled(true);
+    EXPECT_EQ(text->getColor(), Color3B::WHITE);
+}
+
 TEST_F(MenuTest, MenuSwallowsTheTouchesItTakes) {
     touchable("behind", -1, true, true);
     auto* menu = Menu::create(button("spin", Vec2(100, 100)), nullptr);
