@@ -112,7 +112,7 @@ protected:
     MenuItemLabel() = default;
 
 private:
-    static constexpr int kZoomActionTag = 0x0c0c5002;
+    static constexpr int kZoomActionTag = 0x7a00a001;
 
     Node* label_ = nullptr;  // child
     Color3B colorBackup_ = Color3B::WHITE;
