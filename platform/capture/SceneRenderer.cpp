@@ -123,7 +123,7 @@ const SceneRenderer::Picture& SceneRenderer::picture(const std::string& path) {
 // Fills the canvas pixels of `box` (node space) from the picture's cell, going from each canvas pixel
 // back into node space, so turned and scaled nodes come out right.
 void SceneRenderer::blitCell(const Picture& source, const Rect& cell, const AffineTransform& toWorld, const Rect& box,
-                             bool flipX, bool flipY, uint8_t opacity) {
+                             bool flipX, bool flipY, uint8_t opacity, bool rotated) {
     if (box.size.width <= 0 || box.size.height <= 0 || cell.size.width <= 0 || cell.size.height <= 0) {
         return;
     }
@@ -145,8 +145,11 @@ void SceneRenderer::blitCell(const Picture& source, const Rect& cell, const Affi
             }
             if (flipX) u = 1.0f - u;
             if (flipY) v = 1.0f - v;
-            const int sx = static_cast<int>(cell.origin.x + u * cell.size.width);
-            const int sy = static_cast<int>(cell.origin.y + v * cell.size.height);
+            // A turned sheet entry is stored a quarter turn clockwise: its columns are the image's rows.
+            const float cu = rotated ? 1.0f - v : u;
+            const float cv = rotated ? u : v;
+            const int sx = static_cast<int>(cell.origin.x + cu * cell.size.width);
+            const int sy = static_cast<int>(cell.origin.y + cv * cell.size.height);
             if (sx < 0 || sy < 0 || sx >= source.width || sy >= source.height) {
                 continue;
             }
@@ -199,12 +202,18 @@ bool SceneRenderer::drawSprite(Node* node) {
         }
         return true;
     }
-    Rect cell = sprite->getTextureRect();
+    const Rect& rect = sprite->getTextureRect();
+    Rect cell = rect;
     if (sprite->isTextureRectRotated()) {
-        cell.size = Size(cell.size.height, cell.size.width);
+        cell.size = Size(rect.size.height, rect.size.width);
     }
-    blitCell(*source, cell, node->getNodeToWorldTransform(), Rect(Vec2(0, 0), node->getContentSize()),
-             sprite->isFlippedX(), sprite->isFlippedY(), node->getDisplayedOpacity());
+    // A trimmed sheet entry covers only part of the untrimmed box, shifted by its offset from the centre.
+    const Size& full = node->getContentSize();
+    const Vec2& offset = sprite->getOffsetPosition();
+    const Rect box((full.width - rect.size.width) / 2 + offset.x, (full.height - rect.size.height) / 2 + offset.y,
+                   rect.size.width, rect.size.height);
+    blitCell(*source, cell, node->getNodeToWorldTransform(), box,
+             sprite->isFlippedX(), sprite->isFlippedY(), node->getDisplayedOpacity(), sprite->isTextureRectRotated());
     return true;
 }
 

@@ -41,7 +41,7 @@ private:
     void drawCaption(int x, int y, const std::string& text, Rgba colour);
     const Picture& picture(const std::string& path);
     void blitCell(const Picture& source, const Rect& cell, const AffineTransform& toWorld, const Rect& box,
-                  bool flipX, bool flipY, uint8_t opacity);
+                  bool flipX, bool flipY, uint8_t opacity, bool rotated = false);
 
     Vec2 toCanvas(const Vec2& world) const;
     // The canvas box around a node-space rectangle.

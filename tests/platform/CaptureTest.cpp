@@ -7,6 +7,8 @@
 #include "platform/log/SystemLog.h"
 #include "platform/scene/LayerColor.h"
 #include "platform/scene/Sprite.h"
+#include "platform/textures/SpriteFrame.h"
+#include "platform/textures/TextureCache.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/ui/DrawNode.h"
 #include "tests/platform/EngineFixture.h"
@@ -183,6 +185,33 @@ TEST_F(CaptureSceneTest, CaptureScreenWritesOnTheNextFrameStepAndCallsBack) {
     engine::ScreenCapture::captureScreen([&](bool ok, const std::string&) { succeeded = ok; }, folder / "no/such/x.png");
     engine::testing::stepFrames(1);
     EXPECT_FALSE(succeeded);
+}
+
+TEST_F(CaptureSceneTest, ATurnedSheetEntryIsDrawnUpright) {
+    // A 20 x 10 picture, red above blue, stored a quarter turn clockwise in a 10 x 20 cell: the red
+    // half is the cell's right half.
+    Canvas sheet(10, 20, {30, 60, 220, 255});
+    sheet.fillRect(5, 0, 5, 20, {220, 30, 30, 255});
+    ASSERT_TRUE(sheet.savePng(folder / "ui/sheet.png"));
+    engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage("ui/sheet.png");
+    ASSERT_TRUE(texture);
+    auto* frame = engine::SpriteFrame::createWithTexture(texture, engine::Rect(0, 0, 20, 10), true, Vec2(0, 0),
+                                                         engine::Size(20, 10));
+    auto* sprite = engine::Sprite::createWithSpriteFrame(frame);
+    ASSERT_TRUE(sprite);
+    sprite->setPosition(100, 540);
+    sprite->setScale(4.0f);
+    scene->addChild(sprite);
+
+    const std::string path = folder / "turned.png";
+    ASSERT_TRUE(engine::ScreenCapture::captureNode(scene, path));
+    std::vector<uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(engine::readPngRgba(path, rgba, width, height));
+    // 80 x 40 around canvas (100, 100): red rows 80-99, blue rows 100-119.
+    EXPECT_GT(countNear(rgba, width, 62, 82, 138, 98, {220, 30, 30, 255}), 1100);
+    EXPECT_GT(countNear(rgba, width, 62, 102, 138, 118, {30, 60, 220, 255}), 1100);
 }
 
 }  // namespace
