@@ -275,7 +275,8 @@ bool SceneRenderer::drawLabelAtlas(Node* node) {
     const size_t count = std::min(atlas->getQuadsToDraw(), atlas->quads().size());
     for (size_t i = 0; i < count; ++i) {
         const LabelAtlas::Quad& quad = atlas->quads()[i];
-        blitCell(*source, quad.texture, toWorld, quad.vertices, false, false, node->getDisplayedOpacity());
+        blitCell(*source, quad.texture, toWorld, quad.vertices, false, false,
+                 static_cast<uint8_t>(node->getDisplayedOpacity() * quad.color.a / 255));
     }
     return true;
 }
