@@ -98,7 +98,7 @@ protected:
         auto* missing = engine::Sprite::create("ui/spin_button.png");
         missing->setPosition(800, 100);
         scene->addChild(missing);
-        auto* title = engine::Label::createWithSystemFont("LUMEN TEST 12,345", "Arial", 40);
+        auto* title = engine::Label::createWithSystemFont("CAPTURE TEST 12,345", "Arial", 40);
         title->setPosition(480, 400);
         title->setName("title");
         scene->addChild(title);

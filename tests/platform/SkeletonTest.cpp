@@ -23,7 +23,7 @@ using Lines = std::vector<std::string>;
 // Three animations: "animation" 1.5 s (its last key is a bone key), "idle" 2 s (a deform key), "still"
 // without keys.
 const char* const kSkeletonJson = R"({
-  "skeleton": {"hash": "x", "spine": "3.6.53", "width": 200, "height": 100},
+  "skeleton": {"hash": "x", "version": "3.6.53", "width": 200, "height": 100},
   "bones": [{"name": "root"}],
   "slots": [{"name": "a", "bone": "root", "attachment": "a"}],
   "animations": {
