@@ -9,24 +9,26 @@ std::mutex BitmapFontCache::mutex_;
 std::map<std::string, std::shared_ptr<const BitmapFontConfiguration>> BitmapFontCache::fonts_;
 
 std::shared_ptr<const BitmapFontConfiguration> BitmapFontCache::get(const std::string& fntFile) {
+    // Kept by full path, so a file that turns up later (a download) or under other search paths is read.
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(fntFile);
+    if (path.empty()) {
+        return nullptr;
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        auto it = fonts_.find(fntFile);
+        auto it = fonts_.find(path);
         if (it != fonts_.end()) {
             return it->second;
         }
     }
-    std::shared_ptr<const BitmapFontConfiguration> font;
-    auto* files = FileUtils::getInstance();
-    if (files->isFileExist(fntFile)) {
-        std::string error;
-        font = BitmapFontConfiguration::parse(files->getStringFromFile(fntFile), error);
-        if (!font) {
-            SystemLog::write(SystemLog::Priority::Error, "engine.labels", "bad bitmap font " + fntFile + ": " + error);
-        }
+    std::string error;
+    std::shared_ptr<const BitmapFontConfiguration> font =
+        BitmapFontConfiguration::parse(FileUtils::getInstance()->getStringFromFile(path), error);
+    if (!font) {
+        SystemLog::write(SystemLog::Priority::Error, "engine.labels", "bad bitmap font " + fntFile + ": " + error);
     }
     std::lock_guard<std::mutex> lock(mutex_);
-    fonts_[fntFile] = font;
+    fonts_[path] = font;
     return font;
 }
 

@@ -9,8 +9,7 @@
 
 namespace engine {
 
-// Bitmap fonts by file name, read once. A name that cannot be read is remembered too, so it is reported
-// once and not read again.
+// Bitmap fonts by full path, each read once (a file that does not read as a font is remembered as such).
 class BitmapFontCache {
 public:
     // Null when the file is missing or not a font (logged by the caller's missing-asset policy).

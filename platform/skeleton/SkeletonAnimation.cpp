@@ -28,9 +28,16 @@ std::map<std::string, std::shared_ptr<const SkeletonData>>& cache() {
 // Reads both files; null when either is missing or the skeleton does not read.
 std::shared_ptr<const SkeletonData> readSkeleton(const std::string& jsonFile, const std::string& atlasFile,
                                                  float scale) {
+    auto* files = FileUtils::getInstance();
+    const std::string jsonPath = files->fullPathForFilename(jsonFile);
+    const std::string atlasPath = files->fullPathForFilename(atlasFile);
+    if (!files->isFileExist(jsonPath) || !files->isFileExist(atlasPath)) {
+        return nullptr;
+    }
+    // Kept by full paths, so the same names under other search paths are read afresh.
     char scaleText[32];
     std::snprintf(scaleText, sizeof scaleText, "%g", static_cast<double>(scale));
-    const std::string key = jsonFile + "|" + atlasFile + "|" + scaleText;
+    const std::string key = jsonPath + "|" + atlasPath + "|" + scaleText;
     {
         std::lock_guard<std::mutex> lock(cacheMutex());
         auto it = cache().find(key);
@@ -38,17 +45,14 @@ std::shared_ptr<const SkeletonData> readSkeleton(const std::string& jsonFile, co
             return it->second;
         }
     }
-    auto* files = FileUtils::getInstance();
-    if (!files->isFileExist(jsonFile) || !files->isFileExist(atlasFile)) {
-        return nullptr;
-    }
     std::string error;
-    std::shared_ptr<SkeletonData> data = SkeletonData::parse(files->getStringFromFile(jsonFile), scale, error);
-    if (!data) {
+    std::shared_ptr<SkeletonData> data = SkeletonData::parse(files->getStringFromFile(jsonPath), scale, error);
+    if (data) {
+        data->atlasPages = SkeletonData::parseAtlasPages(files->getStringFromFile(atlasPath));
+    } else {
         SystemLog::write(SystemLog::Priority::Error, "engine.skeleton", "bad skeleton " + jsonFile + ": " + error);
-        return nullptr;
     }
-    data->atlasPages = SkeletonData::parseAtlasPages(files->getStringFromFile(atlasFile));
+    // A file that does not read is remembered too, so it is reported once.
     std::lock_guard<std::mutex> lock(cacheMutex());
     cache()[key] = data;
     return data;

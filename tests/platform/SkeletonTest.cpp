@@ -328,4 +328,20 @@ TEST_F(SkeletonNodeTest, AMissingSkeletonPlaysAPlaceholderOrIsNullWhenStrict) {
     EXPECT_EQ(SkeletonAnimation::createWithJsonFile("skeleton/wild.json", "skeleton/none.atlas"), nullptr);
 }
 
+TEST_F(SkeletonNodeTest, AnUnreadableSkeletonIsReportedOnceAndTreatedAsMissing) {
+    folder.write("skeleton/broken.json", "{\"animations\": {\"animation\": ");
+    folder.write("skeleton/broken.atlas", "broken.png\n");
+    auto* first = SkeletonAnimation::createWithJsonFile("skeleton/broken.json", "skeleton/broken.atlas");
+    auto* second = SkeletonAnimation::createWithJsonFile("skeleton/broken.json", "skeleton/broken.atlas");
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->isPlaceholder());
+    // One error for the file that does not read, one warning for the placeholder.
+    auto records = engine::SystemLog::takeCaptured();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].priority, engine::SystemLog::Priority::Error);
+
+    engine::AssetPolicy::getInstance()->setMode(engine::AssetPolicy::Mode::Strict);
+    EXPECT_EQ(SkeletonAnimation::createWithJsonFile("skeleton/broken.json", "skeleton/broken.atlas"), nullptr);
+}
+
 }  // namespace
