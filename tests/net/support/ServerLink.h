@@ -5,18 +5,15 @@
 
 #include "net/Connection.h"
 #include "net/NetworkHelper.h"
-#include "platform/network/Downloader.h"
-#include "platform/scheduler/Scheduler.h"
 #include "tests/net/support/EngineStep.h"
 
 namespace lvtest {
 
-// Both game connections pointed at a local server for one test, and the engine downloader posting to
-// the engine thread. The connections are closed again at the end and their workers waited for.
+// Both game connections pointed at a local server for one test. They are closed again at the end and
+// their workers waited for.
 class ServerLink {
 public:
     explicit ServerLink(const std::string& root) {
-        engine::Downloader::setDefaultPoster([](std::function<void()> f) { engine::runOnEngineThread(std::move(f)); });
         NetworkHelper::Impl->connect(root);
         NetworkHelper::BgClient->connect(root);
     }
