@@ -22,13 +22,14 @@ void NetworkUtil::check_asyn(const std::vector<std::string>& roots, int seconds,
     curl_global_init(CURL_GLOBAL_ALL);
     // Read here, on the engine thread, so the probe thread touches only its own copies.
     std::string caFile = LocalData::getInstance().caFilePath;
-    std::thread([roots, seconds, callback = std::move(callback), caFile] {
+    std::thread([roots, seconds, callback = std::move(callback), caFile]() mutable {
         std::string found = check_sync(roots, seconds, caFile);
         if (!callback) {
             logx::error("check url callback is null.");
             return;
         }
-        engine::runOnEngineThread([callback, found] { callback(found); });
+        // Moved, not copied: whatever the callback holds is let go on the engine thread.
+        engine::runOnEngineThread([callback = std::move(callback), found] { callback(found); });
     }).detach();
 }
 

@@ -104,7 +104,11 @@ bool UnzipTool::unzip_sync(const std::string& zipPath, const std::string& destDi
 
 void UnzipTool::unzip_async(const std::string& zipPath, const std::string& destDir, bool removeAfter) {
     boost::shared_ptr<UnzipTool> self = shared_from_this();
-    std::thread([self, zipPath, destDir, removeAfter] { self->unzip_sync(zipPath, destDir, removeAfter); }).detach();
+    std::thread([self, zipPath, destDir, removeAfter]() mutable {
+        self->unzip_sync(zipPath, destDir, removeAfter);
+        // The callbacks may hold engine objects: the tool goes away on the engine thread, after them.
+        engine::runOnEngineThread([tool = std::move(self)] {});
+    }).detach();
 }
 
 // Writes every entry below stagingDir, in archive order. Any failure ends the run.
