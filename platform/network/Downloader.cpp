@@ -195,7 +195,27 @@ void Downloader::finish(const std::shared_ptr<const Task>& task, Error error, in
     });
 }
 
+// A target with a ".." segment could leave the folder the caller meant (names in it come from servers).
+bool climbsOut(const std::string& path) {
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (path.compare(start, end == std::string::npos ? std::string::npos : end - start, "..") == 0) {
+            return true;
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
 void Downloader::run(std::shared_ptr<const Task> task, unsigned generation) {
+    if (task->storagePath.empty() || climbsOut(task->storagePath)) {
+        finish(task, Error::File, 0, "refused target path " + task->storagePath, false);
+        return;
+    }
     const std::string part = task->storagePath + ".part";
     std::error_code ec;
     std::filesystem::path parent = std::filesystem::path(task->storagePath).parent_path();

@@ -53,6 +53,7 @@ public:
     Downloader& operator=(const Downloader&) = delete;
 
     // Starts the transfer; the task's callbacks arrive later on the engine thread, never from inside this call.
+    // A target path with a ".." segment is refused (Error::File) without any transfer.
     std::shared_ptr<const Task> createDownloadFileTask(const std::string& url, const std::string& storagePath,
                                                        const std::string& identifier = "");
     // Stops every transfer running now; each reports Error::Cancelled. Later tasks run as usual.

@@ -103,6 +103,12 @@ protected:
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         serverThread = std::thread([this] { server.listen_after_bind(); });
+        // A stop before the server runs would be missed and leave it listening: wait until it runs.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!server.is_running() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::yield();
+        }
+        ASSERT_TRUE(server.is_running());
         downloader = std::make_unique<Downloader>(Downloader::Options{}, queue.poster());
         downloader->onTaskProgress = [this](const Downloader::Task&, int64_t delta, int64_t received, int64_t total) {
             progress.push_back({delta, received, total});
@@ -217,6 +223,16 @@ TEST_F(ThreadedDownloaderTest, FailuresReportAnErrorAndLeaveNoFileAtTheTarget) {
         EXPECT_FALSE(exists(target));
         EXPECT_FALSE(exists(target + ".part"));
     }
+}
+
+TEST_F(ThreadedDownloaderTest, ATargetThatClimbsOutOfItsFolderIsRefused) {
+    std::filesystem::create_directories(folder / "download/game");
+    downloader->createDownloadFileTask(url("/package.zip"), folder / "download/game/../../escaped.zip", "escape");
+    ASSERT_TRUE(queue.runUntil([&] { return !finished.empty(); }));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].error, Downloader::Error::File);
+    EXPECT_FALSE(exists(folder / "escaped.zip"));
+    EXPECT_FALSE(exists(folder / "escaped.zip.part"));
 }
 
 TEST_F(ThreadedDownloaderTest, AFailedDownloadKeepsTheOlderFileAtTheTarget) {
