@@ -26,9 +26,9 @@ TEST_F(GraphicsUtilTest, GrayShaderIsBuiltOnceFromTheEnginesVertexProgramAndCach
     EXPECT_TRUE(gray->isLinked());
     EXPECT_EQ(gray->getVertexSource(), engine::shaders::positionTextureColorNoMvpVert);
     const std::string& fragment = gray->getFragmentSource();
-    for (const char* part : {"precision lowp float;", "v_fragmentColor * texture2D(u_texture, v_texCoord)",
+    for (const char* text : {"precision lowp float;", "v_fragmentColor * texture2D(u_texture, v_texCoord)",
                              "dot(c.rgb, vec3(0.299, 0.587, 0.114))", "vec4(grey, grey, grey, c.a)"}) {
-        EXPECT_NE(fragment.find(part), std::string::npos) << part;
+        EXPECT_NE(fragment.find(text), std::string::npos) << text;
     }
     EXPECT_EQ(gray->getAttribLocation(GLProgram::ATTRIBUTE_NAME_POSITION), 0);
     EXPECT_EQ(gray->getAttribLocation(GLProgram::ATTRIBUTE_NAME_COLOR), 1);
