@@ -1,76 +1,92 @@
-// The headless game: runs the game core on the project's headless platform layer.
+// The headless game: the game core on the project's headless platform layer, played against the
+// local test server in this process or against a server root given on the command line.
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <string>
-#include <system_error>
 
-#include "core/log/logx.h"
-#include "core/utils/StaticAutoRelease.h"
-#include "platform/files/FileUtils.h"
+#include "app/HeadlessGame.h"
 
 namespace {
 
-struct Options {
-    std::string writable = "lumenvale-data";
+struct Parsed {
+    HeadlessOptions options;
     bool help = false;
     std::string error;
 };
 
-Options parseOptions(int argc, char** argv) {
-    Options options;
+// "--name VALUE" or "--name=VALUE".
+bool valueOf(const std::string& name, int argc, char** argv, int& i, std::string& value) {
+    const std::string arg = argv[i];
+    if (arg == name && i + 1 < argc) {
+        value = argv[++i];
+        return true;
+    }
+    if (arg.rfind(name + "=", 0) == 0) {
+        value = arg.substr(name.size() + 1);
+        return true;
+    }
+    return false;
+}
+
+Parsed parseOptions(int argc, char** argv) {
+    Parsed parsed;
+    HeadlessOptions& o = parsed.options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        std::string value;
         if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--writable" && i + 1 < argc) {
-            options.writable = argv[++i];
-        } else if (arg.rfind("--writable=", 0) == 0) {
-            options.writable = arg.substr(std::string("--writable=").size());
+            parsed.help = true;
+        } else if (arg == "--fast") {
+            o.fast = true;
+        } else if (valueOf("--writable", argc, argv, i, value)) {
+            o.writable = value;
+        } else if (valueOf("--server", argc, argv, i, value)) {
+            o.server = value;
+            if (!o.server.empty() && o.server.back() != '/') o.server += '/';
+        } else if (valueOf("--screenshots", argc, argv, i, value)) {
+            o.screenshots = value;
+        } else if (valueOf("--pending-purchase", argc, argv, i, value)) {
+            o.pendingPurchases.push_back(value);
+        } else if (valueOf("--max-seconds", argc, argv, i, value)) {
+            char* end = nullptr;
+            o.maxSeconds = std::strtod(value.c_str(), &end);
+            if (end == value.c_str() || *end != '\0' || o.maxSeconds <= 0 || o.maxSeconds > 86400) {
+                parsed.error = "--max-seconds wants a number of seconds up to a day";
+            }
+        } else if (valueOf("--seed", argc, argv, i, value)) {
+            o.seed = std::strtoull(value.c_str(), nullptr, 10);
         } else {
-            options.error = "unknown or incomplete option: " + arg;
+            parsed.error = "unknown or incomplete option: " + arg;
         }
     }
-    return options;
+    return parsed;
 }
 
 void printUsage() {
     std::printf(
-        "usage: lumenvale-headless [--writable DIR]\n"
-        "  --writable DIR  the device's writable folder (default: lumenvale-data in the current folder);\n"
-        "                  the log files go to DIR/logs/\n");
-}
-
-// The writable folder as an absolute path ending in "/".
-std::string absoluteFolder(const std::string& folder) {
-    std::error_code ec;
-    std::string path = std::filesystem::absolute(folder, ec).lexically_normal().string();
-    if (ec) path = folder;
-    if (path.empty() || path.back() != '/') path += '/';
-    return path;
+        "usage: lumenvale-headless [options]\n"
+        "  --writable DIR          the device's writable folder (default: lumenvale-data); logs in DIR/download/logs/\n"
+        "  --server URL            play against this server root (version check); default: the embedded test server\n"
+        "  --fast                  step frames as fast as possible instead of in real time\n"
+        "  --max-seconds N         give up after N seconds of real time (default 60)\n"
+        "  --screenshots DIR       a PNG of each new scene in DIR\n"
+        "  --pending-purchase ID   a store purchase of product ID waiting from an earlier run (e.g. coins_1)\n"
+        "  --seed N                the embedded server's seed\n"
+        "exit status: 0 world map shown, 1 time limit, 2 usage, 3 the game ended first, 4 launch failed\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Options options = parseOptions(argc, argv);
-    if (options.help) {
+    const Parsed parsed = parseOptions(argc, argv);
+    if (parsed.help) {
         printUsage();
         return 0;
     }
-    if (!options.error.empty()) {
-        std::fprintf(stderr, "%s\n", options.error.c_str());
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "%s\n", parsed.error.c_str());
         printUsage();
-        return 2;
+        return HeadlessGame::USAGE;
     }
-
-    const std::string writable = absoluteFolder(options.writable);
-    engine::FileUtils::getInstance()->setWritablePath(writable);
-    logx::default_global_init(writable + "logs/");
-    logx::info("lumenvale headless starting, writable folder %s", writable.c_str());
-
-    logx::info("lumenvale headless stopped cleanly");
-    // The singletons go while the engine is still whole, not in the static teardown.
-    StaticAutoRelease::purge();
-    logx::shutdown();
-    return 0;
+    return HeadlessGame::run(parsed.options, stdout);
 }

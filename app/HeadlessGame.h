@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// One run of the headless game: the local test server in this process (unless a server root is
+// given), the game launched against it, what the player sees printed as it changes, until the world
+// map shows, the game ends or the time limit passes.
+struct HeadlessOptions {
+    std::string writable = "lumenvale-data";
+    // The version-check root of a server to play against; empty: the embedded local test server.
+    std::string server;
+    bool fast = false;
+    double maxSeconds = 60.0;
+    std::string screenshots;
+    // Products bought at the store before the launch and not yet credited by the game.
+    std::vector<std::string> pendingPurchases;
+    std::uint64_t seed = 1;
+};
+
+class HeadlessGame {
+public:
+    enum Exit { WORLD_MAP = 0, TIME_LIMIT = 1, USAGE = 2, GAME_ENDED = 3, LAUNCH_FAILED = 4 };
+
+    // Runs the game and returns its exit status. Lines go to `out`, each with the game's clock.
+    static int run(const HeadlessOptions& options, std::FILE* out);
+};

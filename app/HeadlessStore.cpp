@@ -1,0 +1,105 @@
+#include "app/HeadlessStore.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/host/HeadlessJavaHost.h"
+#include "platform/host/NativeEntryPoints.h"
+#include "platform/scheduler/Scheduler.h"
+
+namespace {
+
+constexpr const char* kMain = "com/brightharbor/lumenvale/j";
+constexpr const char* kResultEntry = "Java_com_brightharbor_lumenvale_j_np";
+constexpr char kSeparator = '\t';
+
+std::string argument(const engine::JavaCall& call, std::size_t index) {
+    if (index >= call.arguments.size()) return {};
+    const auto* text = std::get_if<std::string>(&call.arguments[index]);
+    return text != nullptr ? *text : std::string();
+}
+
+}  // namespace
+
+HeadlessStore::HeadlessStore(std::string file) : file_(std::move(file)) { load(); }
+
+void HeadlessStore::load() {
+    std::ifstream in(file_);
+    std::string line;
+    // The first line holds the last order number, so order ids stay unique across runs.
+    if (std::getline(in, line)) serial_ = std::atoi(line.c_str());
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        Purchase p;
+        if (std::getline(fields, p.hostId, kSeparator) && std::getline(fields, p.purchase, kSeparator) &&
+            std::getline(fields, p.signature, kSeparator)) {
+            purchases_.push_back(p);
+        }
+    }
+}
+
+void HeadlessStore::save() const {
+    const std::string temporary = file_ + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << serial_ << '\n';
+        for (const Purchase& p : purchases_) out << p.hostId << kSeparator << p.purchase << kSeparator << p.signature << '\n';
+    }
+    std::rename(temporary.c_str(), file_.c_str());
+}
+
+HeadlessStore::Purchase HeadlessStore::buy(const std::string& productId) {
+    std::lock_guard lock(mutex_);
+    ++serial_;
+    Purchase p;
+    p.hostId = "order-" + std::to_string(serial_);
+    p.purchase = "{\"productId\":\"" + productId + "\",\"orderId\":\"" + p.hostId + "\"}";
+    p.signature = "signed:" + p.hostId;
+    purchases_.push_back(p);
+    save();
+    return p;
+}
+
+void HeadlessStore::consume(const std::string& hostId) {
+    std::lock_guard lock(mutex_);
+    auto it = std::find_if(purchases_.begin(), purchases_.end(), [&](const Purchase& p) { return p.hostId == hostId; });
+    if (it == purchases_.end()) return;
+    purchases_.erase(it);
+    consumed_.push_back(hostId);
+    save();
+}
+
+std::vector<HeadlessStore::Purchase> HeadlessStore::unconsumed() const {
+    std::lock_guard lock(mutex_);
+    return purchases_;
+}
+
+std::vector<std::string> HeadlessStore::consumedIds() const {
+    std::lock_guard lock(mutex_);
+    return consumed_;
+}
+
+void HeadlessStore::report(const Purchase& p) {
+    engine::NativeEntryPoints::call(kResultEntry, {p.hostId, p.purchase, p.signature});
+}
+
+void HeadlessStore::deliverUnconsumed() const {
+    for (const Purchase& p : unconsumed()) report(p);
+}
+
+void HeadlessStore::install(engine::HeadlessJavaHost& host) {
+    host.answer(kMain, "p", "(Ljava/lang/String;)V", [this](const engine::JavaCall& call) {
+        // The store's purchase flow ends a moment later on the engine thread, as a device's does.
+        Purchase p = buy(argument(call, 0));
+        engine::runOnEngineThread([p] { report(p); });
+        return engine::JavaValue{};
+    });
+    host.answer(kMain, "pcp", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+                [this](const engine::JavaCall& call) {
+                    consume(argument(call, 0));
+                    return engine::JavaValue{};
+                });
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace engine {
+class HeadlessJavaHost;
+}
+
+// The store of the headless device: it sells the coin products, keeps every purchase until the game
+// consumes it, and, as a device's store does, delivers the unconsumed purchases again at launch. Its
+// purchases live in a file of the writable folder, so they outlast the run.
+class HeadlessStore {
+public:
+    struct Purchase {
+        std::string hostId;
+        std::string purchase;
+        std::string signature;
+    };
+
+    explicit HeadlessStore(std::string file);
+
+    // Answers the host's store methods ("p": buy, "pcp": consume) from now on.
+    void install(engine::HeadlessJavaHost& host);
+    // A purchase the player made (and paid) outside the game's view, e.g. before a crash.
+    Purchase buy(const std::string& productId);
+    // Reports every unconsumed purchase to the game, oldest first, as the launch does.
+    void deliverUnconsumed() const;
+    std::vector<Purchase> unconsumed() const;
+    std::vector<std::string> consumedIds() const;
+
+private:
+    void load();
+    void save() const;
+    void consume(const std::string& hostId);
+    static void report(const Purchase& purchase);
+
+    std::string file_;
+    mutable std::mutex mutex_;
+    std::vector<Purchase> purchases_;
+    std::vector<std::string> consumed_;
+    int serial_ = 0;
+};

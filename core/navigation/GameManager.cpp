@@ -1,0 +1,128 @@
+#include "core/navigation/GameManager.h"
+
+#include "core/audio/MusicPlayer.h"
+#include "core/data/LocalData.h"
+#include "core/data/UserData.h"
+#include "core/data/VipManager.h"
+#include "core/dialog/generic/GeneralDialogManager.h"
+#include "core/host/NotificationManager.h"
+#include "core/log/logx.h"
+#include "core/startup/AppLoading.h"
+#include "features/shop/Payment.h"
+#include "lobby/LumenValeLoading.h"
+#include "lobby/LumenvaleControl.h"
+#include "lobby/OnlineBonusManager.h"
+#include "machine/catalog/SceneType.h"
+#include "net/Connection.h"
+#include "net/NetworkData.h"
+#include "net/NetworkHelper.h"
+#include "platform/director/Director.h"
+
+std::optional<GameManager::PlaceKind> GameManager::_placeType;
+bool GameManager::isRidedDownloaded = false;
+bool GameManager::getFriendsAgain = false;
+
+int GameManager::availableWorld(int worldId) {
+    return worldId > kFirstWorld && !isRidedDownloaded ? kFirstWorld : worldId;
+}
+
+void GameManager::leave(bool unloadSounds) {
+    // The shared top bar and fly layer detach here once they exist (TopPanel::resetParentAndzOrder,
+    // AllFlyingManager::resetParentAndzOrder).
+    if (NetworkHelper::Impl) NetworkHelper::Impl->cancel_all();
+    if (unloadSounds) MusicPlayer::getInstance()->unloadAllReleasable(true);
+}
+
+void GameManager::record(PlaceKind kind, int placeId) {
+    _placeType = kind;
+    UserData::prevPlaceId = UserData::placeId;
+    UserData::placeId = placeId;
+}
+
+void GameManager::gotoLumenvale(int worldId, bool withLoading) {
+    worldId = availableWorld(worldId);
+    LocalData::getInstance().saveLastWorldID(worldId);
+    // The direct entry after start-up keeps the sounds the start-up scene preloaded.
+    leave(withLoading);
+    record(PlaceKind::LUMENVALE, 0);
+    if (withLoading) {
+        if (auto* loading = LumenValeLoading::create()) loading->run();
+        return;
+    }
+    if (auto* control = LumenvaleControl::create()) control->run();
+}
+
+void GameManager::gotoMission() {
+    leave(true);
+    record(PlaceKind::MISSION, static_cast<int>(PlaceKind::MISSION) * kPlaceBase);
+    logx::warn("the mission map is not available yet");
+}
+
+void GameManager::gotoGameScene(int venueId) {
+    // The catalogue answers an unknown id with its first venue; a move there would load the wrong one.
+    if (SceneType::getType(venueId)->id != venueId) {
+        logx::warn("null loading while creating, sceneId:%d", venueId);
+        return;
+    }
+    leave(true);
+    record(PlaceKind::GAME_SCENE, static_cast<int>(PlaceKind::GAME_SCENE) * kPlaceBase + venueId);
+    SceneType::setCurrentIndex(venueId);
+    LocalData::getInstance().saveLastSceneID(venueId);
+    logx::warn("the loading scene of venue %d is not available yet", venueId);
+}
+
+void GameManager::gotoBonusGame(int bonusId) {
+    _placeType = PlaceKind::BONUS_GAME;
+    logx::warn("error bonusId while create bonus loading object, bonusId:%d", bonusId);
+}
+
+void GameManager::gotoMiniGame(int) { _placeType = PlaceKind::MINI_GAME; }
+
+void GameManager::gotoPlace(int placeId) {
+    const int rest = placeId % kPlaceBase;
+    switch (placeId / kPlaceBase) {
+        case static_cast<int>(PlaceKind::GAME_SCENE): gotoGameScene(rest); break;
+        case static_cast<int>(PlaceKind::BONUS_GAME): gotoBonusGame(rest); break;
+        case static_cast<int>(PlaceKind::MINI_GAME): gotoMiniGame(rest); break;
+        case static_cast<int>(PlaceKind::MISSION): gotoMission(); break;
+        default: gotoLumenvale(LocalData::getInstance().lastWorldId, true); break;
+    }
+}
+
+void GameManager::gotoPreviousPlace() {
+    if (UserData::prevPlaceId == UserData::placeId) {
+        gotoLumenvale(LocalData::getInstance().lastWorldId, true);
+        return;
+    }
+    gotoPlace(UserData::prevPlaceId);
+}
+
+void GameManager::reLoginGame(bool logoutFacebook, bool logoutGooglePlus) {
+    Payment::getInstance()->stopOnlineTime();
+    OnlineBonusManager::getInstance()->reset();
+    UserData::reset();
+    // The social sign-outs (FacebookManager::Logout, GooglePlusManager::logout) are called here once
+    // the social log-on service offers them.
+    if (logoutFacebook) logx::warn("Facebook sign-out is not available yet");
+    if (logoutGooglePlus) logx::warn("Google+ sign-out is not available yet");
+    if (NetworkHelper::Impl) NetworkHelper::Impl->cancel_all();
+    MusicPlayer::getInstance()->unloadAllReleasable(true);
+    _placeType.reset();
+    NetworkData::resetAll();
+    GeneralDialogManager::resetAll();
+    VipManager::destroyInstance();
+    UserData::placeId = -1;
+    if (auto* loading = AppLoading::create()) loading->run();
+}
+
+void GameManager::doQuit() {
+    if (NetworkHelper::Impl) NetworkHelper::Impl->cancel_all();
+    NotificationManager::sendNotification();
+    engine::Director::getInstance()->end();
+}
+
+void GameManager::installDialogActions() {
+    GeneralDialogManager::reLogin = [] { reLoginGame(false, false); };
+    GeneralDialogManager::quit = [] { doQuit(); };
+    GeneralDialogManager::backToWorld = [] { gotoLumenvale(LocalData::getInstance().lastWorldId, true); };
+}

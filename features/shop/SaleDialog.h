@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/dialog/ScaleDialog.h"
+#include "net/dao/lumenvale_types.h"
+
+// The sale offers of the top bar: the novice offer, the daily offer and the special offer. So far the
+// choice of which offer opens and the opening itself; the offer layouts and buying come with the
+// store feature.
+class SaleDialog : public ScaleDialog {
+public:
+    enum Kind { novice = 0, daily = 1, special = 2, broken = 3 };
+    static constexpr long long kNoviceTime = 259200000;  // 72 hours
+
+    static SaleDialog* create(engine::Node* parent, int zOrder);
+    bool init() override;
+
+    void showNoviceSale();
+    void showDailySale();
+    void showNewSpecialSale();
+    // For a player short of gold: true when it opened an offer, false when there is none to open.
+    bool showSalesAllTypes();
+    void setLeftTime(long long ms);
+
+    Kind getKind() const { return kind; }
+    long long getDeadline() const { return deadline; }
+
+    // The clock the offers count down by (the wall clock in milliseconds); tests replace it.
+    static long long (*clock)();
+
+    std::string getDescription() const override { return "SaleDialog"; }
+
+private:
+    // The offer's picture under "sales/"; false (and the offer marked broken) when it is missing.
+    bool hasPicture(const std::string& productName, const char* offer);
+
+    Kind kind = broken;
+    long long deadline = 0;
+    com::brightharbor::lumenvale::dao::thrift::ShopItem offer;
+};

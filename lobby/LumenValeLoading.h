@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/loading/ILoading.h"
+
+namespace engine {
+class ProgressTimer;
+}
+
+// The world map's loading scene: loads the lobby's textures and sprite sheets for the stored last
+// world, preloads its music and opens the lobby.
+class LumenValeLoading : public ILoading {
+public:
+    // The lobby's resources; they only grow (initRes appends) until purge empties them.
+    static std::vector<std::string> s_images;
+    static std::vector<std::string> s_images565;
+    static std::vector<std::string> s_images4444;
+    static std::vector<std::string> s_plists;
+
+    static LumenValeLoading* create();
+
+    // Appends the lobby's resources for the stored last world to the static lists.
+    static void initRes();
+    static void initWorldOriginRes();
+    static void initWorldOrisis();
+    // Removes the listed sprite sheets from the frame cache and empties the lists.
+    static void purge();
+    // The lobby music of a world.
+    static std::string musicOf(int worldId);
+
+    ~LumenValeLoading() override;
+    bool init() override;
+    void loadInit() override;
+    void loadLeft() override;
+    void updateBar() override;
+    void loadEnded() override;
+
+    engine::ProgressTimer* getProgressBar() const { return progressBar_; }
+
+private:
+    LumenValeLoading() = default;
+
+    engine::ProgressTimer* progressBar_ = nullptr;
+};
