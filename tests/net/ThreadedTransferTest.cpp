@@ -18,6 +18,8 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 namespace dao = com::brightharbor::lumenvale::dao::thrift;
@@ -62,6 +64,50 @@ public:
 private:
     Outcome* outcome_;
     int mode_;
+};
+
+// "world/refresh" posts an empty body.
+class EmptyBodyHandler : public net::IHandler {
+public:
+    explicit EmptyBodyHandler(net::Connection* connection) : IHandler("world/refresh", connection) {}
+    void onRequest(const Request& p) override {
+        p->urlPath = command_;
+        p->requestBytes.clear();
+        p->silent = true;
+    }
+    void onMessage(const Request& p) override {
+        dao::RefreshLumenvaleResponse reply;
+        if (decodeReply(p, reply)) {
+            p->notice_listener(0, &reply);
+        }
+    }
+};
+
+// Standard input replaced by a pipe holding some bytes, for as long as the object lives.
+class StdinWithBytes {
+public:
+    explicit StdinWithBytes(const std::string& bytes) {
+        int fds[2];
+        if (::pipe(fds) != 0) {
+            return;
+        }
+        saved_ = ::dup(0);
+        ::dup2(fds[0], 0);
+        ::close(fds[0]);
+        ok_ = ::write(fds[1], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        ::close(fds[1]);
+    }
+    ~StdinWithBytes() {
+        if (saved_ >= 0) {
+            ::dup2(saved_, 0);
+            ::close(saved_);
+        }
+    }
+    bool ok() const { return ok_; }
+
+private:
+    int saved_ = -1;
+    bool ok_ = false;
 };
 
 class ThreadedTransferTest : public ::testing::Test {
@@ -262,6 +308,23 @@ TEST_F(ThreadedTransferTest, CloseDuringATransferDeliversNothingAndTheWorkerEnds
     EXPECT_EQ(outcome.errors, 0);
     EXPECT_EQ(retryDialog(), nullptr);
     EXPECT_EQ(server.journal().count("login"), 1u) << "no second try after close";
+}
+
+TEST_F(ThreadedTransferTest, EmptyBodyIsAPostOfZeroLength) {
+    ASSERT_TRUE(server.start());
+    // Were the body left to libcurl's defaults, it would be read from standard input.
+    StdinWithBytes stdinBytes("not the body");
+    ASSERT_TRUE(stdinBytes.ok());
+    auto c = connect(server.root());
+    auto handler = boost::make_shared<EmptyBodyHandler>(c.get());
+    auto p = boost::make_shared<net::Protocol>([this](int, void*) { ++outcome.callbacks; }, nullptr);
+    handler->doSend(p, false);
+    ASSERT_TRUE(nettest::stepUntil([&] { return outcome.callbacks == 1; }));
+
+    const auto entry = server.journal().last("world/refresh");
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ(entry->method, "POST");
+    EXPECT_EQ(entry->bodySize(), 0u);
 }
 
 TEST_F(ThreadedTransferTest, HttpsPeerIsCheckedAgainstTheCopiedCertificate) {
