@@ -181,6 +181,21 @@ TEST_F(ConnectionTest, SpinnerStaysUpWhileAnyNonSilentSecondTryIsPending) {
     EXPECT_TRUE(log.errors.empty());
 }
 
+TEST_F(ConnectionTest, CancellingAWaitingSecondTryTakesTheSpinnerDown) {
+    transfer->script("game/spin", {ScriptedTransfer::fails(7, -1)});
+    send("game/spin");
+    connection->work_once();
+    nettest::stepEngine();
+    ASSERT_EQ(spinner, (std::vector<bool>{true}));
+
+    // A change of place cancels the second try before the worker reaches it; no delivery follows.
+    connection->cancel_all();
+    EXPECT_EQ(spinner, (std::vector<bool>{true, false}));
+    runAll();
+    EXPECT_EQ(transfer->carried().size(), 1u);
+    EXPECT_TRUE(callbacks.empty());
+}
+
 TEST_F(ConnectionTest, SilentRequestFailsTwiceQuietly) {
     transfer->script("game/refresh", {ScriptedTransfer::fails(0, 404), ScriptedTransfer::fails(0, 404)});
     send("game/refresh", true);
