@@ -74,7 +74,10 @@ int drive(const HeadlessOptions& options, RoadObserver& observer, const Printer&
         observer.poll();
         if (observer.worldMapShown()) break;
         if (Clock::now() >= limit) {
-            const std::string dialog = observer.openDialogText();
+            std::string dialog = observer.openDialogText();
+            for (char& c : dialog) {
+                if (c == '\n') c = ' ';
+            }
             print("gave up: no world map within the time limit" + (dialog.empty() ? std::string() : ", the game shows \"" + dialog + "\""));
             return HeadlessGame::TIME_LIMIT;
         }
@@ -132,6 +135,7 @@ int HeadlessGame::run(const HeadlessOptions& options, std::FILE* out) {
         // A device's store hands over the purchases it still holds when the app comes up.
         store.deliverUnconsumed();
         if (app.applicationDidFinishLaunching()) {
+            observer.poll();
             status = drive(options, observer, print);
         } else {
             print("the launch failed");

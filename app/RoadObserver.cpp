@@ -25,13 +25,23 @@ const ButtonName kButtons[] = {
     {GeneralDialog::QUIT_BUTTON, "Quit"}, {GeneralDialog::TO_WORLD, "Back to the world map"},
 };
 
+// The root node of the scene on screen: the first named child of the running scene. Right after the
+// launch no scene runs yet; the first scene's root has then already registered itself as the parent
+// of the dialogs, and the first frame will show it.
+engine::Node* sceneRoot() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (scene == nullptr) return GeneralDialogManager::getParent();
+    for (engine::Node* child : scene->getChildren()) {
+        if (!child->getName().empty()) return child;
+    }
+    return scene;
+}
+
 // The status line of the start-up scene, when it runs.
 const engine::Label* statusLabel() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (scene == nullptr) return nullptr;
-    engine::Node* loading = scene->getChildByName("AppLoading");
-    if (loading == nullptr) return nullptr;
-    return dynamic_cast<const engine::Label*>(loading->getChildByName("status"));
+    engine::Node* root = sceneRoot();
+    if (root == nullptr || root->getName() != "AppLoading") return nullptr;
+    return dynamic_cast<const engine::Label*>(root->getChildByName("status"));
 }
 
 bool isOpen(DialogDelegate* dialog) { return dialog->isShown() && dialog->getParent() != nullptr; }
@@ -48,12 +58,9 @@ std::string oneLine(std::string text) {
 RoadObserver::RoadObserver(Sink sink) : sink_(std::move(sink)) {}
 
 std::string RoadObserver::runningSceneName() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (scene == nullptr) return {};
-    for (engine::Node* child : scene->getChildren()) {
-        if (!child->getName().empty()) return child->getName();
-    }
-    return "Scene";
+    engine::Node* root = sceneRoot();
+    if (root == nullptr) return {};
+    return root->getName().empty() ? "Scene" : root->getName();
 }
 
 std::string RoadObserver::describeDialog(DialogDelegate* dialog) {
@@ -79,7 +86,7 @@ void RoadObserver::poll() {
 
 void RoadObserver::pollScene() {
     const std::string name = runningSceneName();
-    if (name == scene_) return;
+    if (name == scene_ || name.empty()) return;
     scene_ = name;
     statusKnown_ = false;
     sink_("scene: " + name);
