@@ -9,7 +9,7 @@
 ErrorDialog* ErrorDialog::_sharedInstance = nullptr;
 
 namespace {
-constexpr int kSpinnerTag = 10;
+constexpr int kSpinnerZOrder = 10;
 constexpr float kDegreesPerSecond = -240.0f;
 }  // namespace
 
@@ -49,7 +49,7 @@ bool ErrorDialog::init() {
     if (spinner_ == nullptr) {
         return false;
     }
-    getContentNode()->addChild(spinner_, kSpinnerTag);
+    getContentNode()->addChild(spinner_, kSpinnerZOrder);
     return true;
 }
 
