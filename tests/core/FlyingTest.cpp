@@ -60,6 +60,7 @@ protected:
     }
     void TearDown() override {
         AllFlyingManager::destroyInstance();
+        MusicPlayer::destroyInstance();
         SceneFixture::TearDown();
     }
     static int plays(const std::vector<std::string>& log, const std::string& sound) {

@@ -1,0 +1,408 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/audio/MusicPlayer.h"
+#include "core/data/UserData.h"
+#include "core/data/VipManager.h"
+#include "core/fly/AllFlyingManager.h"
+#include "core/fly/FlyingGold.h"
+#include "core/screen/ScreenAdapter.h"
+#include "core/text/TextSprite.h"
+#include "core/topbar/TopPanel.h"
+#include "core/utils/StaticAutoRelease.h"
+#include "core/widgets/ScaleButton.h"
+#include "features/settings/SettingDialog.h"
+#include "features/shop/SaleDialog.h"
+#include "features/shop/ShopDialog.h"
+#include "features/shop/VipDialog.h"
+#include "machine/catalog/SceneType.h"
+#include "net/NetworkData.h"
+#include "platform/audio/AudioLog.h"
+#include "platform/events/EventDispatcher.h"
+#include "platform/events/EventListener.h"
+#include "platform/labels/Label.h"
+#include "platform/scene/ProgressTimer.h"
+#include "tests/core/support/SceneFixture.h"
+
+namespace {
+
+using engine::Vec2;
+namespace t = engine::testing;
+
+constexpr double kFrame = 1.0 / 60;
+constexpr long long kEpoch = 1800000000000LL;
+
+// The countdowns run on the engine's virtual clock.
+long long virtualNow() {
+    return kEpoch + static_cast<long long>(engine::Director::getInstance()->getTotalTime() * 1000);
+}
+
+class TopPanelTest : public lvtest::SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        using D = ScreenAdapter::detail;
+        D::s_win = engine::Size(960, 640);
+        D::s_center = Vec2(480, 320);
+        D::s_top = Vec2(480, 640);
+        D::s_topLeft = Vec2(0, 640);
+        D::s_scaler = Vec2(1, 1);
+        TopPanel::clock = &virtualNow;
+        SaleDialog::clock = &virtualNow;
+        NetworkData::resetAll();
+        UserData::reset();
+        UserData::level = 5;
+        UserData::experience = SceneType::getNextLevelExperience(4);
+        UserData::gold = 1000;
+        UserData::diamond = 10;
+        UserData::bets = 1;
+        UserData::totalBet = 20;
+        MusicPlayer::getInstance()->preloadEffect("click", "click.mp3", false);
+        buffEvents = 0;
+        auto* listener = engine::EventListenerCustom::create(TopPanel::expBuffChangeEvent,
+                                                             [this](engine::EventCustom*) { ++buffEvents; });
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+    }
+    void TearDown() override {
+        TopPanel::destroyInstance();
+        AllFlyingManager::destroyInstance();
+        VipManager::destroyInstance();
+        NetworkData::resetAll();
+        UserData::reset();
+        MusicPlayer::destroyInstance();
+        SceneFixture::TearDown();
+    }
+    TopPanel* makePanel() {
+        panel = TopPanel::getInstance();
+        EXPECT_NE(panel, nullptr);
+        panel->setParentAndzOrder(scene, 500);
+        AllFlyingManager::getInstance()->setParentAndzOrder(scene, 510);
+        engine::AudioLog::take();
+        return panel;
+    }
+    static int clicks() {
+        const auto log = engine::AudioLog::take();
+        return static_cast<int>(std::count_if(log.begin(), log.end(), [](const std::string& line) {
+            return line.rfind("effect.play click.mp3", 0) == 0;
+        }));
+    }
+
+    TopPanel* panel = nullptr;
+    int buffEvents = 0;
+};
+
+TEST_F(TopPanelTest, BalancesShowRoundedWithThousandsSeparators) {
+    makePanel();
+    EXPECT_EQ(panel->getGoldNumber()->getString(), "1,000");
+    struct Case {
+        double value;
+        const char* text;
+    };
+    for (const Case c : {Case{1234567.5, "1,234,568"}, Case{-1234.4, "-1,234"}, Case{999, "999"}, Case{0, "0"}}) {
+        SCOPED_TRACE(c.text);
+        panel->setGold(c.value);
+        panel->setDiamond(c.value);
+        EXPECT_EQ(panel->getGoldNumber()->getString(), c.text);
+        EXPECT_EQ(panel->getDiamondNumber()->getString(), c.text);
+        EXPECT_EQ(panel->getGoldShown(), c.value);
+    }
+    panel->setGold(1e15);
+    EXPECT_LE(panel->getGoldNumber()->getContentSize().width * panel->getGoldNumber()->getScale(), 180.001f);
+}
+
+TEST_F(TopPanelTest, ExperiencePassingTwoThresholdsRaisesTheLevelByOne) {
+    makePanel();
+    EXPECT_EQ(panel->getLevelNumber()->getString(), "5");
+    const double next = SceneType::getNextLevelExperience(5);
+    const double nextButOne = SceneType::getNextLevelExperience(6);
+    panel->setExp(nextButOne + 10);
+    EXPECT_EQ(UserData::level, 6);
+    EXPECT_EQ(panel->getLevelShown(), 6);
+    EXPECT_EQ(panel->getExpShown(), nextButOne + 10);
+
+    UserData::level = 5;
+    panel->updateLevel();
+    const double base = SceneType::getNextLevelExperience(4);
+    panel->setExp(base + (next - base) / 4);
+    EXPECT_EQ(UserData::level, 5);
+    EXPECT_NEAR(panel->getExpBar()->getPercentage(), 25, 1e-3);
+    EXPECT_EQ(panel->getExpNumber()->getString(),
+              TopPanel::balanceText(base + (next - base) / 4) + "/" + TopPanel::balanceText(next));
+}
+
+// The coin reward of a spin: how many coins fly, how many burst, or only the roll.
+TEST_F(TopPanelTest, SpinWinsFlyBurstOrRollByTheirSize) {
+    struct Case {
+        const char* name;
+        int win;
+        int bets;
+        int flown;      // coins thrown (read from the arrival's roll time), 0 for none
+        int burst;      // coins of the explosion, 0 for none
+    };
+    const Case cases[] = {
+        {"exactly the total bet", 20, 1, 6, 0},
+        {"a million", 1000000, 1, 15, 0},
+        {"below the total bet", 10, 1, 0, 5},
+        {"nothing", 0, 1, 0, 0},
+        {"no bet per line yet", 50, 0, 0, 0},
+    };
+    makePanel();
+    FlyingGold* gold = AllFlyingManager::getInstance()->getFlyingGold();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> arrivals;
+        gold->setArrivalCallback([&](float s) {
+            arrivals.push_back(s);
+            panel->onGoldEnter(s);
+        });
+        UserData::bets = c.bets;
+        panel->setGold(1000);
+        UserData::gold = 1000 + c.win;
+        panel->updateGoldFlying(c.win);
+        EXPECT_EQ(gold->getPool().usedCount(), static_cast<std::size_t>(c.burst > 0 ? c.burst : (c.flown > 0 ? 1 : 0)));
+        t::stepSeconds(0.85);
+        if (c.flown > 0) {
+            ASSERT_EQ(arrivals.size(), 1u);
+            EXPECT_NEAR(arrivals[0], c.flown * 0.12f, 1e-4);
+        }
+        if (c.burst > 0) {
+            ASSERT_EQ(arrivals.size(), 1u);
+            EXPECT_EQ(arrivals[0], -1);
+        }
+        if (c.flown == 0 && c.burst == 0) {
+            EXPECT_TRUE(arrivals.empty());
+        }
+        t::stepSeconds(3);
+        EXPECT_EQ(panel->getGoldShown(), UserData::gold);
+        EXPECT_TRUE(panel->getGoldIcon()->isVisible());
+    }
+}
+
+TEST_F(TopPanelTest, CoinsRollTheCounterOnlyOnceTheyLand) {
+    makePanel();
+    UserData::gold = 1020;
+    panel->updateGoldFlying(20);  // 6 coins, rolled over 0.72 s from their first landing at 0.8 s
+    t::stepSeconds(0.8 - 2 * kFrame);
+    EXPECT_EQ(panel->getGoldShown(), 1000);
+    t::stepSeconds(0.4);
+    EXPECT_GT(panel->getGoldShown(), 1000);
+    EXPECT_LT(panel->getGoldShown(), 1020);
+    t::stepSeconds(0.4);
+    EXPECT_EQ(panel->getGoldShown(), 1020);
+}
+
+TEST_F(TopPanelTest, ASmallWinRollsOverOneSecond) {
+    makePanel();
+    UserData::gold = 1600;
+    panel->updateGold();
+    EXPECT_FALSE(panel->getGoldIcon()->isVisible());
+    t::stepSeconds(0.5);
+    EXPECT_NEAR(panel->getGoldShown(), 1300, 20);
+    t::stepSeconds(0.5 + 2 * kFrame);
+    EXPECT_EQ(panel->getGoldShown(), 1600);
+    EXPECT_TRUE(panel->getGoldIcon()->isVisible());
+}
+
+// Two rolls 0.5 s apart, the balance moving or not in between: the counter never passes the balance,
+// never runs backwards, and ends on it.
+TEST_F(TopPanelTest, OverlappingGoldRollsEndOnTheBalanceWithoutJumpingBack) {
+    struct Case {
+        double first;
+        double second;
+    };
+    makePanel();
+    for (const Case c : {Case{2000, 2000}, Case{2000, 3000}}) {
+        SCOPED_TRACE(c.second);
+        panel->setGold(1000);
+        UserData::gold = c.first;
+        panel->updateGold(1.0f);
+        t::stepSeconds(0.5);
+        UserData::gold = c.second;
+        panel->updateGold(1.0f);
+        double previous = panel->getGoldShown();
+        for (int frame = 0; frame < 120; ++frame) {
+            t::stepFrames(1);
+            const double shown = panel->getGoldShown();
+            EXPECT_LE(shown, c.second);
+            EXPECT_GE(shown, previous);
+            previous = shown;
+        }
+        EXPECT_EQ(panel->getGoldShown(), c.second);
+    }
+}
+
+TEST_F(TopPanelTest, ABetTakenDuringARollStillCounts) {
+    makePanel();
+    UserData::gold = 2000;
+    panel->updateGold(1.0f);
+    t::stepSeconds(0.3);
+    UserData::gold -= 20;
+    panel->addGold(-20);
+    t::stepSeconds(1);
+    EXPECT_EQ(panel->getGoldShown(), 1980);
+}
+
+TEST_F(TopPanelTest, DiamondsRollAndANewRollReplacesTheRunningOne) {
+    makePanel();
+    UserData::diamond = 50;
+    panel->onDiamondEnter(0);
+    t::stepSeconds(0.5);
+    UserData::diamond = 20;
+    panel->updateDiamond(0.5f);
+    t::stepSeconds(0.6);
+    EXPECT_EQ(panel->getDiamondShown(), 20);
+}
+
+TEST_F(TopPanelTest, TheDoubleExperienceCountdownTicksEverySecondUntilItRunsOut) {
+    NetworkData::enterLumenvaleResponse->expBuff = 2;
+    NetworkData::enterLumenvaleResponse->expBuffTimeLeft = 26LL * 3600 * 1000;
+    makePanel();
+    EXPECT_EQ(UserData::expBuff, 2);
+    EXPECT_EQ(buffEvents, 1);
+    EXPECT_TRUE(panel->getDoubleExpNode()->isVisible());
+    EXPECT_EQ(panel->getDoubleExpLabel()->getString(), "1d:02:00:00");
+    t::stepSeconds(1.0 + kFrame);
+    EXPECT_EQ(panel->getDoubleExpLabel()->getString(), "1d:01:59:59");
+
+    panel->showDoubleExp(59LL * 60 * 1000, 3);
+    EXPECT_EQ(panel->getDoubleExpLabel()->getString(), "00:59:00");
+    EXPECT_EQ(UserData::expBuff, 3);
+    EXPECT_EQ(buffEvents, 2);
+
+    panel->showDoubleExp(2500, 2);
+    t::stepSeconds(2.0 + kFrame);
+    EXPECT_TRUE(panel->getDoubleExpNode()->isVisible());
+    t::stepSeconds(1.0);
+    EXPECT_FALSE(panel->getDoubleExpNode()->isVisible());
+    EXPECT_EQ(UserData::expBuff, 1);
+    EXPECT_EQ(buffEvents, 4);
+    t::stepSeconds(3);
+    EXPECT_EQ(buffEvents, 4);  // stopped for good
+}
+
+TEST_F(TopPanelTest, TheCountdownPausesOffStageAndCatchesUpOnTheNextScene) {
+    makePanel();
+    EXPECT_FALSE(panel->getDoubleExpNode()->isVisible());  // no buff at log-in
+    panel->showDoubleExp(60LL * 1000, 2);
+    panel->resetParentAndzOrder();
+    t::stepSeconds(10);
+    EXPECT_EQ(panel->getDoubleExpLabel()->getString(), "00:01:00");
+    panel->setParentAndzOrder(scene, 500);
+    t::stepSeconds(1.0 + kFrame);
+    EXPECT_EQ(panel->getDoubleExpLabel()->getString(), "00:00:49");
+}
+
+TEST_F(TopPanelTest, TheVipBadgeFollowsTheVipRefresh) {
+    makePanel();
+    std::vector<VipData> table(3);
+    table[2].extraExperience = 15;
+    struct Case {
+        int level;
+        bool badge;
+    };
+    for (const Case c : {Case{2, true}, Case{0, false}}) {
+        SCOPED_TRACE(c.level);
+        VipManager::destroyInstance();
+        VipManager::setLogonTable(table, 100, c.level);
+        VipManager::getInstance();
+        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(VipManager::refreshEvent);
+        EXPECT_EQ(panel->getVipBadge()->isVisible(), c.badge);
+        EXPECT_NE(panel->getVipButtonPicture()->describe().find("vip_bg_icon_" + std::to_string(c.level) + ".png"),
+                  std::string::npos);
+    }
+    VipManager::destroyInstance();
+    VipManager::setLogonTable(table, 100, 2);
+    VipManager::getInstance();
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(VipManager::refreshEvent);
+    EXPECT_EQ(panel->getVipNumber()->getString(), "+15%X");
+}
+
+TEST_F(TopPanelTest, ButtonsOpenTheirDialogsOnlyWhileEnabled) {
+    makePanel();
+    struct Case {
+        const char* button;
+        std::function<bool()> shown;
+    };
+    const Case cases[] = {
+        {"shop", [this] { return panel->getShopDialog()->isShown(); }},
+        {"counters", [this] { return panel->getShopDialog()->isShown(); }},
+        {"vip", [this] { return panel->getVipDialog()->isShown(); }},
+        {"option", [this] { return panel->getSettingDialog()->isShown(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        auto* button = t::findNode(c.button, panel->getChildren().front()->getChildByName("menu"));
+        ASSERT_NE(button, nullptr);
+        panel->setButtonsEnabled(false);
+        t::tapNode(button);
+        t::stepFrames(1);
+        EXPECT_FALSE(c.shown());
+        EXPECT_EQ(clicks(), 0);
+        panel->setButtonsEnabled(true);
+        t::tapNode(button);
+        t::stepSeconds(0.5);
+        EXPECT_TRUE(c.shown());
+        EXPECT_EQ(clicks(), 1);
+        for (auto* dialog : std::initializer_list<PlaneDialog*>{panel->getShopDialog(), panel->getVipDialog(),
+                                                                 panel->getSettingDialog()}) {
+            dialog->dismiss();
+        }
+        t::stepSeconds(0.5);
+    }
+}
+
+TEST_F(TopPanelTest, TheOptionButtonTakesTheScenesCallback) {
+    makePanel();
+    int backs = 0;
+    panel->setOptionButton([&](engine::Ref*) { ++backs; }, 2);
+    EXPECT_NE(panel->getOptionButton()->getNormalImage()->describe().find("panel_lobby_up.png"), std::string::npos);
+    t::tapNode(panel->getOptionButton());
+    EXPECT_EQ(backs, 1);
+    EXPECT_FALSE(panel->getSettingDialog()->isShown());
+}
+
+// Short of gold, with no video to offer: the novice offer while it runs, else the special offer,
+// else the coin shop.
+TEST_F(TopPanelTest, NotEnoughMoneyOffersASaleOrTheShop) {
+    makePanel();
+    panel->showNotNotEnoughMoney();
+    t::stepSeconds(0.5);
+    EXPECT_FALSE(panel->isVideoRequestPending());
+    EXPECT_TRUE(panel->getShopDialog()->isShown());
+    EXPECT_FALSE(panel->getSaleDialog()->isShown());
+    panel->getShopDialog()->dismiss();
+    t::stepSeconds(0.5);
+
+    NetworkData::enterLumenvaleResponse->noviceGiftTimeLeft = 1000;
+    panel->getSaleDialog()->setLeftTime(60000);
+    panel->showNotNotEnoughMoney();
+    t::stepSeconds(0.5);
+    EXPECT_TRUE(panel->getSaleDialog()->isShown());
+    EXPECT_EQ(panel->getSaleDialog()->getKind(), SaleDialog::novice);
+    EXPECT_FALSE(panel->getShopDialog()->isShown());
+}
+
+TEST_F(TopPanelTest, OneTopBarIsBorrowedByEachSceneUntilTheNextStartUp) {
+    makePanel();
+    EXPECT_TRUE(StaticAutoRelease::isRegistered("TopPanel"));
+    EXPECT_EQ(TopPanel::getInstance(), panel);
+    auto* machine = engine::Node::create();
+    scene->addChild(machine);
+    panel->setParentAndzOrder(machine, 500);
+    EXPECT_EQ(panel->getParent(), machine);
+    EXPECT_EQ(panel->getLocalZOrder(), 500);
+    EXPECT_EQ(scene->getChildByName("TopPanel"), nullptr);
+
+    TopPanel::destroyInstance();
+    EXPECT_EQ(TopPanel::peekInstance(), nullptr);
+    EXPECT_EQ(machine->getChildrenCount(), 0u);
+    UserData::gold = 77;
+    auto* fresh = TopPanel::getInstance();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->getGoldShown(), 77);
+}
+
+}  // namespace
