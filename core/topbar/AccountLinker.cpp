@@ -4,13 +4,14 @@
 #include "core/data/UserData.h"
 #include "core/dialog/generic/GeneralDialogManager.h"
 #include "core/log/logx.h"
+#include "core/navigation/GameManager.h"
 #include "core/topbar/TopPanel.h"
 #include "core/utils/GeneralUtils.h"
 #include "net/NetworkData.h"
 #include "net/handlers/HandlerSend.h"
 #include "net/handlers/RegisterHandler.h"
 
-AccountLinker::Services AccountLinker::services;
+AccountLinker::Services AccountLinker::services{nullptr, nullptr, &GameManager::reLoginGame};
 bool AccountLinker::linkPending = false;
 
 namespace {

@@ -12,7 +12,7 @@ class Ref;
 // The player's identity changes only once the server has accepted the change.
 class AccountLinker {
 public:
-    // The social sign-in, sign-out and the re-login, installed by the social feature and navigation.
+    // The social sign-in and sign-out, installed by the social feature; the re-login is navigation's.
     struct Services {
         // Signs in (when not signed in and no sign-in runs) and calls onSignedIn once it succeeded.
         std::function<void(bool facebook, std::function<void()> onSignedIn)> logon;
