@@ -29,8 +29,9 @@ const ButtonName kButtons[] = {
 // launch no scene runs yet; the first scene's root has then already registered itself as the parent
 // of the dialogs, and the first frame will show it.
 engine::Node* sceneRoot() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (scene == nullptr) return GeneralDialogManager::getParent();
+    auto* director = engine::Director::getInstance();
+    engine::Scene* scene = director->getRunningScene();
+    if (scene == nullptr) return director->getTotalFrames() == 0 ? GeneralDialogManager::getParent() : nullptr;
     for (engine::Node* child : scene->getChildren()) {
         if (!child->getName().empty()) return child;
     }
@@ -79,6 +80,11 @@ std::string RoadObserver::describeDialog(DialogDelegate* dialog) {
 
 void RoadObserver::poll() {
     pollScene();
+    // A screen is captured once it runs.
+    if (shotWanted_ && engine::Director::getInstance()->getRunningScene() != nullptr) {
+        shotWanted_ = false;
+        screenshot();
+    }
     pollStatus();
     pollDialogs();
     pollSpinner();
@@ -90,7 +96,7 @@ void RoadObserver::pollScene() {
     scene_ = name;
     statusKnown_ = false;
     sink_("scene: " + name);
-    if (!screenshotFolder_.empty()) screenshot();
+    shotWanted_ = !screenshotFolder_.empty();
 }
 
 void RoadObserver::screenshot() {

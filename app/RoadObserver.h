@@ -21,7 +21,7 @@ public:
 
     const std::string& sceneName() const { return scene_; }
     bool worldMapShown() const { return scene_ == worldMapScene; }
-    bool screenshotsPending() const { return pendingShots_ > 0; }
+    bool screenshotsPending() const { return pendingShots_ > 0 || shotWanted_; }
     // The text of the newest open dialog, "" when none is open.
     const std::string& openDialogText() const { return openDialogText_; }
 
@@ -48,4 +48,5 @@ private:
     std::string screenshotFolder_;
     int shots_ = 0;
     int pendingShots_ = 0;
+    bool shotWanted_ = false;
 };
