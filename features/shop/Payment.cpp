@@ -179,8 +179,9 @@ void Payment::finishPending(const Upload& upload) {
         VipManager::getInstance()->resetCurVipData(reply.vipInfo.vipLevel, reply.vipInfo.vipPoints);
         SlotHelper::payData(reply.productName, static_cast<float>(reply.realPrice));
     } else if (reply.verify && !reply.hasUsed) {
+        // Like every pending upload it shows nothing (the start-up scene is about to go); the store
+        // delivers the purchase again at the next launch.
         logx::warn("purchase verified but not credited; kept for the next launch");
-        GeneralDialogManager::showMessage(failedText, {}, {});
         return;
     }
     consumeWithItem(upload.item);

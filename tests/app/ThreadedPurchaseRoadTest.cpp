@@ -1,0 +1,127 @@
+// Store purchases on the road: a purchase the store still holds at launch is uploaded during the
+// start-up, the world map waits for it, and no outcome short of a credit or a refusal consumes it.
+#include <gtest/gtest.h>
+
+#include "core/loading/ILoading.h"
+#include "net/dao/lumenvale_types.h"
+#include "platform/scene/Scene.h"
+#include "tests/app/support/RoadFixture.h"
+
+namespace {
+
+namespace dao = com::brightharbor::lumenvale::dao::thrift;
+using namespace std::chrono_literals;
+using testserver::Fault;
+
+constexpr const char* kMain = "com/brightharbor/lumenvale/j";
+
+class PurchaseRoadTest : public lvtest::RoadFixture {
+protected:
+    // A purchase the player made in an earlier run that the game never credited.
+    void buyBeforeLaunch(const std::string& product) { HeadlessStore(device / "store.txt").buy(product); }
+
+    std::size_t consumeCalls() const { return engine::JniHelper::headlessHost()->callsOf(kMain, "pcp").size(); }
+
+    static dao::BuyResponse verifiedNotCredited() {
+        dao::BuyResponse r;
+        r.__set_succeed(false);
+        r.__set_verify(true);
+        r.__set_hasUsed(false);
+        return r;
+    }
+
+    const ILoading* startUpScene() const {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        return scene == nullptr ? nullptr : dynamic_cast<const ILoading*>(scene->getChildByName("AppLoading"));
+    }
+};
+
+TEST_F(PurchaseRoadTest, PurchaseLeftPendingIsUploadedOnceAndCreditedWithoutADialog) {
+    buyBeforeLaunch("coins_1");
+    launch();
+    ASSERT_TRUE(reachWorldMap());
+
+    EXPECT_EQ(server.journal().count("iap"), 1u);
+    EXPECT_TRUE(store->unconsumed().empty());
+    EXPECT_EQ(consumeCalls(), 1u);
+    EXPECT_EQ(UserData::gold, NetworkData::buyResponse->currGold);
+    EXPECT_GT(NetworkData::buyResponse->buyGold, 0);
+    for (const std::string& line : lines) EXPECT_EQ(line.rfind("dialog:", 0), std::string::npos) << line;
+}
+
+TEST_F(PurchaseRoadTest, UploadVerifiedButNotCreditedKeepsThePurchaseForTheNextRun) {
+    buyBeforeLaunch("coins_2");
+    server.scenario().reply("iap", 1, verifiedNotCredited());
+    launch();
+    ASSERT_TRUE(reachWorldMap());
+    EXPECT_EQ(server.journal().count("iap"), 1u);
+    EXPECT_EQ(store->unconsumed().size(), 1u);
+    EXPECT_EQ(consumeCalls(), 0u);
+
+    // The next launch: the store delivers it again and the server credits it this time.
+    launch();
+    ASSERT_TRUE(reachWorldMap());
+    EXPECT_EQ(server.journal().count("iap"), 2u);
+    EXPECT_TRUE(store->unconsumed().empty());
+    EXPECT_TRUE(NetworkData::buyResponse->succeed);
+}
+
+TEST_F(PurchaseRoadTest, WorldMapWaitsForTheLastPendingUpload) {
+    buyBeforeLaunch("coins_1");
+    buyBeforeLaunch("coins_3");
+    server.scenario().fail("iap", 2, Fault::delayed(1200ms));
+    launch();
+    ASSERT_TRUE(stepUntil([&] {
+        const ILoading* loading = startUpScene();
+        return loading != nullptr && loading->isResourcesLoaded() && server.journal().count("iap") == 2;
+    }));
+    EXPECT_FALSE(observer->worldMapShown());
+    EXPECT_FALSE(startUpScene()->isNetworkFinished());
+    ASSERT_TRUE(reachWorldMap());
+    EXPECT_TRUE(store->unconsumed().empty());
+    EXPECT_EQ(consumeCalls(), 2u);
+}
+
+TEST_F(PurchaseRoadTest, PurchaseWhileLoggedInConsumesOnlyWhatTheServerCreditedOrRefused) {
+    struct Case {
+        const char* what;
+        std::optional<dao::BuyResponse> reply;  // none: the server's own answer
+        const char* dialog;                     // null: the success dialog
+        bool consumed;
+        bool paid;
+    };
+    dao::BuyResponse invalid;
+    invalid.__set_verify(false);
+    dao::BuyResponse used;
+    used.__set_verify(true);
+    used.__set_hasUsed(true);
+    const Case cases[] = {
+        {"credited", std::nullopt, nullptr, true, true},
+        {"invalid", invalid, Payment::invalidText, true, false},
+        {"already used", used, Payment::usedText, true, false},
+        {"verified, not credited", verifiedNotCredited(), Payment::failedText, false, false},
+    };
+    launch();
+    ASSERT_TRUE(reachWorldMap());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.scenario().clear();
+        if (c.reply) server.scenario().reply("iap", 0, *c.reply);
+        const std::size_t before = consumeCalls();
+        const std::size_t uploads = server.journal().count("iap");
+        bool paid = false;
+        Payment::getInstance()->pay("coins_1", [&paid] { paid = true; });
+        ASSERT_TRUE(stepUntil([&] { return server.journal().count("iap") == uploads + 1 && !Payment::getInstance()->isPaying(); }));
+        ASSERT_TRUE(stepUntil([&] { return NetworkHelper::Impl->count_url("iap") == 0; }));
+        step();
+        if (c.dialog != nullptr) {
+            EXPECT_TRUE(waitForDialog(c.dialog));
+        }
+        EXPECT_EQ(consumeCalls() - before, c.consumed ? 1u : 0u);
+        EXPECT_EQ(paid, c.paid);
+        GeneralDialogManager::updateDialog();
+    }
+    EXPECT_EQ(store->unconsumed().size(), 1u);
+}
+
+}  // namespace
