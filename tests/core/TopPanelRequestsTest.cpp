@@ -7,21 +7,31 @@
 
 #include <boost/make_shared.hpp>
 
+#include "core/audio/MusicPlayer.h"
 #include "core/data/LocalData.h"
 #include "core/data/UserData.h"
+#include "core/data/VipManager.h"
 #include "core/dialog/generic/GeneralDialog.h"
 #include "core/dialog/generic/GeneralDialogManager.h"
 #include "core/fly/AllFlyingManager.h"
 #include "core/topbar/AccountLinker.h"
 #include "core/topbar/TopPanel.h"
 #include "net/Connection.h"
+#include "net/ErrorDialog.h"
 #include "net/CurlTransfer.h"
 #include "net/MessageFactory.h"
 #include "net/NetworkData.h"
 #include "net/NetworkHelper.h"
 #include "net/ProtoHeader.h"
 #include "net/dao/lumenvale_types.h"
+#include "core/host/HostMethods.h"
+#include "core/text/StringsManager.h"
+#include "core/text/TextSprite.h"
+#include "features/shop/ShopDialog.h"
+#include "lobby/WatchVideoDialog.h"
 #include "platform/files/FileUtils.h"
+#include "platform/host/HeadlessJavaHost.h"
+#include "platform/host/JniHelper.h"
 #include "tests/core/support/SceneFixture.h"
 #include "tests/net/support/ScriptedTransfer.h"
 #include "tests/platform/ScratchFolder.h"
@@ -35,7 +45,8 @@ const std::string kOldUuid = "0123456789abcdef0123456789abcdef";
 const std::string kLinkedUuid = "fedcba9876543210fedcba9876543210";
 constexpr long kOldUid = 42;
 
-std::vector<std::uint8_t> encoded(const dao::RegisterResponse& reply) {
+template <class Record>
+std::vector<std::uint8_t> encoded(const Record& reply) {
     std::vector<std::uint8_t> bytes;
     MessageFactory::encode(reply, bytes, 0);
     return bytes;
@@ -54,9 +65,9 @@ dao::RegisterResponse answer(bool succeed, bool switchUser, bool newBindID) {
     return reply;
 }
 
-// The foreground connection driven on the test thread with scripted replies; the social services
-// recorded instead of a host.
-class AccountLinkTest : public lvtest::SceneFixture {
+// The top bar's requests: the foreground connection driven on the test thread with scripted replies,
+// the social services and the host recorded instead of a device.
+class TopPanelRequestsTest : public lvtest::SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
@@ -84,6 +95,11 @@ protected:
         GeneralDialogManager::setParent(nullptr);
         NetworkData::resetAll();
         UserData::reset();
+        engine::JniHelper::headlessHost()->clear();
+        MusicPlayer::destroyInstance();
+        VipManager::destroyInstance();
+        StringsManager::destroyInstance();
+        ErrorDialog::destroyInstance();
         SceneFixture::TearDown();
     }
     void deliver() {
@@ -112,7 +128,7 @@ protected:
     std::vector<std::pair<bool, bool>> relogins;
 };
 
-TEST_F(AccountLinkTest, SwitchingToTheLinkedAccountSavesItAndLogsInAgain) {
+TEST_F(TopPanelRequestsTest, SwitchingToTheLinkedAccountSavesItAndLogsInAgain) {
     transfer->script("register", {ScriptedTransfer::reply(encoded(answer(true, true, false)))});
     TopPanel::getInstance()->LogOnFacebookOrGooglePlus(true, nullptr);
     deliver();
@@ -128,7 +144,7 @@ TEST_F(AccountLinkTest, SwitchingToTheLinkedAccountSavesItAndLogsInAgain) {
     EXPECT_EQ(AccountLinker::switchText("Ann", 12, 1234567), "Do you want to switch to this account?\nAnn Level: 12 Gold: 1,234,567");
 }
 
-TEST_F(AccountLinkTest, ClosingTheQuestionSignsOutOfTheNetworkJustUsed) {
+TEST_F(TopPanelRequestsTest, ClosingTheQuestionSignsOutOfTheNetworkJustUsed) {
     transfer->script("register", {ScriptedTransfer::reply(encoded(answer(true, true, false)))});
     TopPanel::getInstance()->LogOnFacebookOrGooglePlus(false, nullptr);
     deliver();
@@ -142,7 +158,7 @@ TEST_F(AccountLinkTest, ClosingTheQuestionSignsOutOfTheNetworkJustUsed) {
 
 // A new game account: the identity goes out with the request, and the player's identity changes only
 // when the server accepts it.
-TEST_F(AccountLinkTest, ANewAccountChangesTheIdentityOnlyWhenTheServerAcceptsIt) {
+TEST_F(TopPanelRequestsTest, ANewAccountChangesTheIdentityOnlyWhenTheServerAcceptsIt) {
     for (const bool accepted : {true, false}) {
         SCOPED_TRACE(accepted);
         SetUp();
@@ -181,7 +197,7 @@ TEST_F(AccountLinkTest, ANewAccountChangesTheIdentityOnlyWhenTheServerAcceptsIt)
     }
 }
 
-TEST_F(AccountLinkTest, ARefusedBindSignsOutAndAPlainBindFinishes) {
+TEST_F(TopPanelRequestsTest, ARefusedBindSignsOutAndAPlainBindFinishes) {
     struct Case {
         bool succeed;
         bool logout;
@@ -199,6 +215,49 @@ TEST_F(AccountLinkTest, ARefusedBindSignsOutAndAPlainBindFinishes) {
         EXPECT_EQ(question() != nullptr, c.succeed);  // the linked message
         TearDown();
         logouts.clear();
+        transfer = boost::make_shared<ScriptedTransfer>();
+    }
+}
+
+// Short of gold with a video to offer: the server is asked first; a gift opens the video offer, none
+// falls back to the shop. The pending flag keeps a second ask from going out meanwhile.
+TEST_F(TopPanelRequestsTest, NotEnoughMoneyAsksForAVideoGiftFirst) {
+    struct Case {
+        bool gift;
+        bool videoShown;
+        bool shopShown;
+    };
+    for (const Case c : {Case{true, true, false}, Case{false, false, true}}) {
+        SCOPED_TRACE(c.gift);
+        SetUp();
+        const auto& vsf = HostMethods::isVideoAvailable;
+        engine::JniHelper::headlessHost()->answer(vsf.className, vsf.name, vsf.signature, engine::JavaValue(true));
+        NetworkData::logonResponse->selfWatchVideoLeftCount = 3;
+        dao::AskOnlineBonusResponse reply;
+        reply.__set_hasGift(c.gift);
+        reply.__set_awardType(200);
+        reply.__set_awardValue(5);
+        reply.__set_todaySelfWatchVideoLeft(2);
+        transfer->script("onlinebonus", {ScriptedTransfer::reply(encoded(reply))});
+        TopPanel* panel = TopPanel::getInstance();
+        panel->setParentAndzOrder(scene, 500);
+        panel->showNotNotEnoughMoney();
+        EXPECT_TRUE(panel->isVideoRequestPending());
+        panel->showNotNotEnoughMoney();  // while asking: sales or the shop, no second ask
+        panel->getShopDialog()->dismiss();
+        engine::testing::stepSeconds(0.5);
+        deliver();
+        engine::testing::stepSeconds(0.5);
+        EXPECT_EQ(transfer->carried().size(), 1u);
+        EXPECT_FALSE(panel->isVideoRequestPending());
+        EXPECT_EQ(NetworkData::logonResponse->selfWatchVideoLeftCount, 2);
+        EXPECT_EQ(panel->getWatchVideoDialog()->isShown(), c.videoShown);
+        EXPECT_EQ(panel->getShopDialog()->isShown(), c.shopShown);
+        if (c.videoShown) {
+            EXPECT_TRUE(panel->getWatchVideoDialog()->isAvailable());
+            EXPECT_EQ(panel->getWatchVideoDialog()->getChipCounter()->getString(), "5");
+        }
+        TearDown();
         transfer = boost::make_shared<ScriptedTransfer>();
     }
 }
