@@ -7,7 +7,9 @@
 #include "core/dialog/generic/GeneralDialogManager.h"
 #include "core/host/NotificationManager.h"
 #include "core/log/logx.h"
+#include "core/fly/AllFlyingManager.h"
 #include "core/startup/AppLoading.h"
+#include "core/topbar/TopPanel.h"
 #include "features/shop/Payment.h"
 #include "lobby/LumenValeLoading.h"
 #include "lobby/LumenvaleControl.h"
@@ -27,8 +29,8 @@ int GameManager::availableWorld(int worldId) {
 }
 
 void GameManager::leave(bool unloadSounds) {
-    // The shared top bar and fly layer detach here once they exist (TopPanel::resetParentAndzOrder,
-    // AllFlyingManager::resetParentAndzOrder).
+    if (TopPanel* top = TopPanel::peekInstance()) top->resetParentAndzOrder();
+    if (AllFlyingManager* fly = AllFlyingManager::peekInstance()) fly->resetParentAndzOrder();
     if (NetworkHelper::Impl) NetworkHelper::Impl->cancel_all();
     if (unloadSounds) MusicPlayer::getInstance()->unloadAllReleasable(true);
 }

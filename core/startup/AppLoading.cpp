@@ -9,6 +9,8 @@
 #include "core/data/SlotConfig.h"
 #include "core/data/UserData.h"
 #include "core/dialog/generic/GeneralDialog.h"
+#include "core/fly/AllFlyingManager.h"
+#include "core/topbar/TopPanel.h"
 #include "core/dialog/generic/GeneralDialogManager.h"
 #include "core/host/AndroidControl.h"
 #include "core/host/SlotHelper.h"
@@ -121,10 +123,10 @@ bool AppLoading::init() {
     readInfoAndCheckVersion();
     GeneralDialogManager::setParent(this);
     GeneralDialogManager::updateDialog();
+    // Every start-up, a re-login included, gets a new top bar and fly layer.
     runAction(DelayFrame::create(1, [] {
-        // Every start-up, a re-login included, gets a new top bar and fly layer: the previous
-        // TopPanel::_sharedInstance and AllFlyingManager::_sharedInstance are released here once the
-        // top bar exists.
+        TopPanel::destroyInstance();
+        AllFlyingManager::destroyInstance();
     }));
     buildFeedbackButton();
     if (!AppDelegate::debugText.empty()) {
@@ -338,7 +340,7 @@ void AppLoading::loadEnded() {
     }
     Payment::getInstance()->startOnlineTime();
     BaseLumenvaleView::resetStatic();
-    // The new top bar shows the logged-in account here once it exists (TopPanel::updateAll).
+    TopPanel::getInstance()->updateAll();
     UserData::placeId = 0;
     GameManager::gotoLumenvale(LocalData::getInstance().lastWorldId, false);
 }

@@ -11,6 +11,7 @@
 #include "core/host/HostCall.h"
 #include "core/host/SlotHelper.h"
 #include "core/log/logx.h"
+#include "core/topbar/TopPanel.h"
 #include "core/utils/RandomUtil.h"
 #include "core/utils/StaticAutoRelease.h"
 #include "lobby/OnlineBonusManager.h"
@@ -203,10 +204,7 @@ void Payment::updateOnlineTime(float) {
     ++UserData::onlineTime;
     for (const SaleMinute& sale : kSaleMinutes) {
         if (UserData::onlineTime != sale.minute) continue;
-        if (RandomUtil::nextReal(1.0) < static_cast<double>(sale.chance)) {
-            // The top bar opens the special offer here once it exists (TopPanel::showSpecialSale).
-            logx::info("special sale offered at online minute %d", sale.minute);
-        }
+        if (RandomUtil::nextReal(1.0) < static_cast<double>(sale.chance)) TopPanel::getInstance()->showSpecialSale();
     }
     LocalData::getInstance().saveSalesData();
     OnlineBonusManager::getInstance()->checkNeedShow();

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/fly/AllFlyingManager.h"
 #include "core/navigation/GameManager.h"
+#include "core/topbar/TopPanel.h"
 #include "core/startup/AppLoading.h"
 #include "lobby/BaseLumenvaleView.h"
 #include "net/ErrorDialog.h"
@@ -128,6 +130,7 @@ TEST_F(StartupRoadTest, BackKeyIsIgnoredUnderTheSpinnerAndTogglesTheQuitDialogOt
 TEST_F(StartupRoadTest, ReLoginRunsTheRoadAgainFromTheVersionCheck) {
     launch();
     ASSERT_TRUE(reachWorldMap());
+    ASSERT_NE(TopPanel::peekInstance(), nullptr);
     lines.clear();
     GameManager::reLoginGame(false, false);
     EXPECT_EQ(UserData::placeId, -1);
@@ -135,6 +138,11 @@ TEST_F(StartupRoadTest, ReLoginRunsTheRoadAgainFromTheVersionCheck) {
     EXPECT_FALSE(UserData::isLogin);
     step();
     ASSERT_EQ(observer->sceneName(), "AppLoading");
+    // One frame after the start-up scene starts, the old top bar and fly layer are gone.
+    step();
+    step();
+    EXPECT_EQ(TopPanel::peekInstance(), nullptr);
+    EXPECT_EQ(AllFlyingManager::peekInstance(), nullptr);
     ASSERT_TRUE(reachWorldMap());
     EXPECT_EQ(server.journal().count("version"), 2u);
     EXPECT_EQ(server.journal().count("login"), 2u);
