@@ -1,7 +1,7 @@
 // Sequential requests to the local test server on one connection: the whole request road (framing,
 // queue, worker thread, libcurl, hand-back to the engine thread, decoding, callback) against a plain
-// libcurl loop posting the same body. Both make a fresh libcurl handle per request. The two run in
-// turn inside one loop, each timed on its own, so a busy machine slows both alike.
+// libcurl loop posting the same body. Both make a fresh libcurl handle per request. The two loops run
+// in turn in blocks of sequential requests, each timed on its own, so a busy machine slows both alike.
 //
 //   cmake --preset release -B build/release && cmake --build build/release --target bench_request_road
 //   build/release/bench/bench_request_road
@@ -19,7 +19,6 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -72,6 +71,16 @@ bool plainRequest(const std::string& url, const std::vector<std::uint8_t>& body)
     return ok;
 }
 
+// A short breather between frames that is no system call: a yield per frame costs the worker and
+// the server more than a spinning core does.
+inline void cpuPause() {
+#if defined(__x86_64__) || defined(__i386__)
+    for (int spin = 0; spin < 16; ++spin) {
+        __builtin_ia32_pause();
+    }
+#endif
+}
+
 // One request along the road; the engine steps as fast as it can until the reply is delivered.
 bool roadRequest(net::Connection& connection, int& answered) {
     const int before = answered;
@@ -82,8 +91,7 @@ bool roadRequest(net::Connection& connection, int& answered) {
     const auto limit = Clock::now() + std::chrono::seconds(10);
     while (answered == before && Clock::now() < limit) {
         director->mainLoop();
-        // Leave the core to the worker and the server between frames on a busy machine.
-        std::this_thread::yield();
+        cpuPause();
     }
     return answered != before;
 }
@@ -104,31 +112,38 @@ void BM_RequestRoadAgainstPlainCurl(benchmark::State& state) {
     const std::vector<std::uint8_t> body = loginBody();
     auto connection = boost::make_shared<net::Connection>("bench connection", nullptr, 1);
     connection->connect(server.root());
+    constexpr int kBlock = 100;
     Clock::duration plainTime{};
     Clock::duration roadTime{};
     int answered = 0;
     for (auto _ : state) {
+        // One iteration: a block of plain requests, then a block along the road.
+        bool ok = true;
         const auto t0 = Clock::now();
-        const bool plainOk = plainRequest(url, body);
+        for (int i = 0; i < kBlock && ok; ++i) {
+            ok = plainRequest(url, body);
+        }
         const auto t1 = Clock::now();
-        const bool roadOk = roadRequest(*connection, answered);
+        for (int i = 0; i < kBlock && ok; ++i) {
+            ok = roadRequest(*connection, answered);
+        }
         const auto t2 = Clock::now();
-        if (!plainOk || !roadOk) {
-            state.SkipWithError(plainOk ? "no reply along the road within 10 s" : "plain transfer failed");
+        if (!ok) {
+            state.SkipWithError("a request failed or got no reply within 10 s");
             break;
         }
         plainTime += t1 - t0;
         roadTime += t2 - t1;
     }
     connection->close();
-    const double n = static_cast<double>(state.iterations());
+    const double n = static_cast<double>(state.iterations()) * kBlock;
     g_last.plainPerSecond = n / std::chrono::duration<double>(plainTime).count();
     g_last.roadPerSecond = n / std::chrono::duration<double>(roadTime).count();
     state.counters["plain_per_s"] = g_last.plainPerSecond;
     state.counters["road_per_s"] = g_last.roadPerSecond;
     state.counters["ratio"] = g_last.roadPerSecond / g_last.plainPerSecond;
 }
-BENCHMARK(BM_RequestRoadAgainstPlainCurl)->Unit(benchmark::kMicrosecond)->MinTime(4.0)->UseRealTime();
+BENCHMARK(BM_RequestRoadAgainstPlainCurl)->Unit(benchmark::kMillisecond)->MinTime(6.0)->UseRealTime();
 
 }  // namespace
 
