@@ -31,6 +31,8 @@ void AllFlyingManager::destroyInstance() {
     if (!manager) return;
     _sharedInstance = nullptr;
     manager->resetParentAndzOrder();
+    // Flights still in the air would land on the released layer.
+    manager->cleanup();
     manager->release();
 }
 

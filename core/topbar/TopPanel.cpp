@@ -123,6 +123,8 @@ void TopPanel::destroyInstance() {
     if (!panel) return;
     _sharedInstance = nullptr;
     panel->resetParentAndzOrder();
+    // Rolls and timers still running would call back into the released bar.
+    panel->cleanup();
     panel->release();
 }
 

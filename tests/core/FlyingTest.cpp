@@ -222,7 +222,14 @@ TEST_F(FlyingTest, ADetachedLayerPausesItsFlightsUntilTheNextScene) {
 }
 
 TEST_F(FlyingTest, ALayerIsBuiltAfreshAfterItIsReleased) {
+    gold->flyingGold(5, false, Vec2(), false);
+    gold->explosion(3);
+    gold->waterfall();
+    t::stepSeconds(0.9);
+    const auto arrivals = goldArrivals.size();
     AllFlyingManager::destroyInstance();
+    t::stepSeconds(3);  // nothing of the released layer runs any more
+    EXPECT_EQ(goldArrivals.size(), arrivals);
     EXPECT_EQ(AllFlyingManager::peekInstance(), nullptr);
     auto* fresh = AllFlyingManager::getInstance();
     ASSERT_NE(fresh, nullptr);

@@ -396,7 +396,12 @@ TEST_F(TopPanelTest, OneTopBarIsBorrowedByEachSceneUntilTheNextStartUp) {
     EXPECT_EQ(panel->getLocalZOrder(), 500);
     EXPECT_EQ(scene->getChildByName("TopPanel"), nullptr);
 
+    UserData::gold = 5000;
+    panel->updateGold();
+    panel->showDoubleExp(10000, 2);
+    t::stepSeconds(0.2);
     TopPanel::destroyInstance();
+    t::stepSeconds(2);  // the roll and the countdown went with the bar
     EXPECT_EQ(TopPanel::peekInstance(), nullptr);
     EXPECT_EQ(machine->getChildrenCount(), 0u);
     UserData::gold = 77;
