@@ -1,0 +1,120 @@
+// Moves between places: the place ids, the world the lobby shows, and the scene that runs.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "core/data/LocalData.h"
+#include "core/data/UserData.h"
+#include "core/navigation/GameManager.h"
+#include "core/utils/StaticAutoRelease.h"
+#include "machine/catalog/SceneType.h"
+#include "platform/director/Director.h"
+#include "platform/files/FileUtils.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/testing/EngineDriver.h"
+#include "tests/core/support/SceneFixture.h"
+#include "tests/platform/ScratchFolder.h"
+
+namespace {
+
+using Kind = GameManager::PlaceKind;
+
+class NavigationTest : public lvtest::SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        engine::FileUtils::resetInstance();
+        engine::FileUtils::getInstance()->setWritablePath(device.path());
+        engine::KeyValueStore::resetInstance();
+        LocalData::getInstance().loadAllInitData();
+        GameManager::isRidedDownloaded = false;
+        GameManager::_placeType = Kind::LUMENVALE;
+        UserData::placeId = 0;
+        UserData::prevPlaceId = 0;
+    }
+    void TearDown() override {
+        StaticAutoRelease::purge();
+        SceneFixture::TearDown();
+    }
+    static std::string runningRoot() {
+        engine::testing::stepFrames(1);
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        for (engine::Node* child : running->getChildren()) {
+            if (!child->getName().empty()) return child->getName();
+        }
+        return "";
+    }
+
+    lvtest::ScratchFolder device;
+};
+
+TEST_F(NavigationTest, SecondWorldFallsBackToTheFirstWhileNotInstalled) {
+    struct Case {
+        bool installed;
+        int shown;
+    };
+    for (const Case& c : {Case{false, 10000}, Case{true, 10001}}) {
+        GameManager::isRidedDownloaded = c.installed;
+        GameManager::gotoLumenvale(10001, true);
+        EXPECT_EQ(LocalData::getInstance().lastWorldId, c.shown);
+        EXPECT_EQ(runningRoot(), "LumenValeLoading");
+        EXPECT_EQ(UserData::placeId, 0);
+    }
+}
+
+TEST_F(NavigationTest, PlaceIdsDispatchToTheirKind) {
+    struct Case {
+        int placeId;
+        Kind kind;
+        int recordedPlace;  // UserData::placeId afterwards
+        const char* root;   // the scene root that runs afterwards, "" when the scene stays
+    };
+    const Case cases[] = {
+        {21001, Kind::GAME_SCENE, 21001, ""},
+        {5, Kind::LUMENVALE, 0, "LumenValeLoading"},
+        {0, Kind::LUMENVALE, 0, "LumenValeLoading"},
+        {10000, Kind::MISSION, 10000, ""},
+        {30003, Kind::BONUS_GAME, 10000, ""},  // a bonus game keeps the place it runs over
+        {40002, Kind::MINI_GAME, 10000, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.placeId);
+        engine::testing::stepFrames(1);
+        const std::string before = runningRoot();
+        GameManager::gotoPlace(c.placeId);
+        EXPECT_EQ(GameManager::_placeType, c.kind);
+        EXPECT_EQ(UserData::placeId, c.recordedPlace);
+        EXPECT_EQ(runningRoot(), *c.root != '\0' ? std::string(c.root) : before);
+    }
+    EXPECT_EQ(SceneType::getCurrentIndex(), 1001);
+    EXPECT_EQ(LocalData::getInstance().lastSceneId, 1001);
+}
+
+TEST_F(NavigationTest, PreviousPlaceRightAfterStartUpIsTheWorldMap) {
+    GameManager::gotoPreviousPlace();
+    EXPECT_EQ(runningRoot(), "LumenValeLoading");
+    EXPECT_EQ(UserData::placeId, 0);
+
+    GameManager::gotoGameScene(3);
+    GameManager::gotoPreviousPlace();
+    EXPECT_EQ(UserData::placeId, 0);
+    EXPECT_EQ(UserData::prevPlaceId, 20003);
+}
+
+TEST_F(NavigationTest, UnknownVenueIsLoggedAndTheMoveStays) {
+    GameManager::gotoGameScene(3);
+    GameManager::gotoGameScene(99);
+    EXPECT_EQ(UserData::placeId, 20003);
+    EXPECT_EQ(UserData::prevPlaceId, 0);
+    EXPECT_EQ(SceneType::getCurrentIndex(), 3);
+}
+
+TEST_F(NavigationTest, DirectWorldEntryShowsTheLobbyRoot) {
+    GameManager::gotoLumenvale(10000, false);
+    EXPECT_EQ(runningRoot(), "LumenvaleControl");
+    EXPECT_EQ(GameManager::_placeType, Kind::LUMENVALE);
+}
+
+}  // namespace
