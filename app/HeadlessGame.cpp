@@ -22,6 +22,7 @@
 #include "platform/host/NativeEntryPoints.h"
 #include "platform/network/Downloader.h"
 #include "platform/scheduler/Scheduler.h"
+#include "platform/store/KeyValueStore.h"
 #include "testserver/TestServer.h"
 
 namespace {
@@ -101,7 +102,10 @@ int drive(const HeadlessOptions& options, RoadObserver& observer, const Printer&
 int HeadlessGame::run(const HeadlessOptions& options, std::FILE* out) {
     const Printer print(out);
     const std::string writable = absoluteFolder(options.writable);
+    // A device of its own: fresh search paths and store for this folder.
+    engine::FileUtils::resetInstance();
     engine::FileUtils::getInstance()->setWritablePath(writable);
+    engine::KeyValueStore::resetInstance();
     engine::Downloader::setDefaultPoster([](std::function<void()> f) { engine::runOnEngineThread(std::move(f)); });
 
     std::unique_ptr<testserver::TestServer> server;

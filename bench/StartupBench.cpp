@@ -1,0 +1,147 @@
+// Launch to the world map with --fast against the local test server, against the plain libcurl round
+// trips of the same requests (version, probe, login, purchase upload). Target: the road takes at most
+// twice its requests' own time. Both run in turn, so a busy machine slows both alike; the figures and
+// their ratio are printed at the end.
+//
+//   cmake --preset release -B build/release && cmake --build build/release --target bench_startup
+//   build/release/bench/bench_startup
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/HeadlessGame.h"
+#include "testserver/TestServer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Totals {
+    double seconds = 0;
+    long runs = 0;
+    double mean() const { return runs > 0 ? seconds / static_cast<double>(runs) : 0; }
+};
+Totals roadTotals;
+Totals requestTotals;
+
+testserver::TestServer& server() {
+    static testserver::TestServer instance;
+    static const bool started = instance.start();
+    if (!started) std::fprintf(stderr, "the local test server did not start\n");
+    return instance;
+}
+
+std::string scratch() {
+    static const std::string folder = (std::filesystem::temp_directory_path() / "lv-bench-startup").string();
+    return folder;
+}
+
+// One launch on a fresh device with a purchase waiting; false unless the world map showed.
+bool roadOnce() {
+    std::error_code ec;
+    std::filesystem::remove_all(scratch(), ec);
+    HeadlessOptions options;
+    options.writable = scratch();
+    options.server = server().root();
+    options.fast = true;
+    options.maxSeconds = 30;
+    options.pendingPurchases = {"coins_1"};
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    const int status = HeadlessGame::run(options, sink);
+    std::fclose(sink);
+    return status == HeadlessGame::WORLD_MAP;
+}
+
+std::size_t discard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
+
+struct Request {
+    std::string command;
+    std::string method;
+    std::string body;
+};
+
+// The requests of one road as the server saw them.
+std::vector<Request> roadRequests() {
+    static std::vector<Request> requests;
+    if (!requests.empty()) return requests;
+    for (const char* command : {"version", "hello", "login", "iap"}) {
+        auto entry = server().journal().last(command);
+        if (entry) requests.push_back({entry->command, entry->method, entry->body});
+    }
+    return requests;
+}
+
+bool send(const Request& r) {
+    CURL* curl = curl_easy_init();
+    if (curl == nullptr) return false;
+    const std::string url = server().root() + r.command;
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    if (r.method == "HEAD") {
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    } else {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, r.body.data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(r.body.size()));
+    }
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &discard);
+    const bool ok = curl_easy_perform(curl) == CURLE_OK;
+    curl_easy_cleanup(curl);
+    return ok;
+}
+
+template <class F>
+void timed(benchmark::State& state, Totals& totals, F once) {
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (!once()) {
+            state.SkipWithError("the run failed");
+            break;
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        totals.seconds += seconds;
+        ++totals.runs;
+    }
+}
+
+void BM_RoadToWorldMap(benchmark::State& state) { timed(state, roadTotals, roadOnce); }
+
+void BM_PlainRoundTrips(benchmark::State& state) {
+    if (roadRequests().size() < 4 && !roadOnce()) {
+        state.SkipWithError("no road to copy the requests from");
+        return;
+    }
+    const std::vector<Request> requests = roadRequests();
+    timed(state, requestTotals, [&] {
+        for (const Request& r : requests) {
+            if (!send(r)) return false;
+        }
+        return true;
+    });
+}
+
+}  // namespace
+
+// Alternating blocks of both, so that neither gets the quieter half of the run.
+BENCHMARK(BM_PlainRoundTrips)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
+BENCHMARK(BM_RoadToWorldMap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
+
+int main(int argc, char** argv) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const double road = roadTotals.mean() * 1000;
+    const double requests = requestTotals.mean() * 1000;
+    std::printf("road to the world map: %.2f ms; its requests alone: %.2f ms; ratio %.2f (target at most 2)\n", road,
+                requests, requests > 0 ? road / requests : 0.0);
+    server().stop();
+    curl_global_cleanup();
+    return 0;
+}
