@@ -62,12 +62,16 @@ function(lv_test_folder prefix)
   endif()
 endfunction()
 
-# A library made of every .cpp below the current folder, except the folders listed in EXCLUDE.
+# A library made of every .cpp below the current folder, except the folders listed in EXCLUDE and
+# the files (paths relative to the folder) listed in EXCLUDE_FILES, which another library builds.
 function(lv_folder_library name)
-  cmake_parse_arguments(L "" "" "EXCLUDE;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  cmake_parse_arguments(L "" "" "EXCLUDE;EXCLUDE_FILES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(ex IN LISTS L_EXCLUDE)
     list(FILTER _sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${ex}/")
+  endforeach()
+  foreach(ex IN LISTS L_EXCLUDE_FILES)
+    list(REMOVE_ITEM _sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
   endforeach()
   if(_sources)
     add_library(${name} STATIC ${_sources})
