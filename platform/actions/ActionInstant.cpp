@@ -1,17 +1,10 @@
 #include "platform/actions/ActionInstant.h"
 
+#include "platform/base/Create.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Sprite.h"
 
 namespace engine {
-
-namespace {
-template <typename T>
-T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
-}  // namespace
 
 void ActionInstant::step(float) { update(1.0f); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/actions/ActionInstant.h"
+#include "platform/base/Create.h"
 #include "platform/log/SystemLog.h"
 #include "platform/scene/Node.h"
 
@@ -12,12 +13,6 @@ namespace {
 
 // Slack for the sum of many frame deltas, so that 60 steps of 1/60 s end a 1 s action.
 constexpr double kTimeSlack = 1e-6;
-
-template <typename T>
-T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
 
 void hold(FiniteTimeAction*& slot, FiniteTimeAction* action) {
     action->retain();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/Create.h"
 #include "platform/scene/Node.h"
 
 namespace engine {
@@ -43,13 +44,9 @@ Vec2 cardinalSplineAt(const Vec2& p0, const Vec2& p1, const Vec2& p2, const Vec2
 }
 
 CardinalSplineTo* CardinalSplineTo::create(float duration, PointArray* points, float tension) {
-    auto* a = new CardinalSplineTo();
-    if (!a->initWithDuration(duration, points, tension)) {
-        delete a;
-        return nullptr;
-    }
-    a->autorelease();
-    return a;
+    return made(new CardinalSplineTo(), [&](CardinalSplineTo* a) {
+        return a->initWithDuration(duration, points, tension);
+    });
 }
 
 CardinalSplineTo::~CardinalSplineTo() {
@@ -102,13 +99,9 @@ void CardinalSplineTo::updatePosition(const Vec2& position) {
 }
 
 CardinalSplineBy* CardinalSplineBy::create(float duration, PointArray* points, float tension) {
-    auto* a = new CardinalSplineBy();
-    if (!a->initWithDuration(duration, points, tension)) {
-        delete a;
-        return nullptr;
-    }
-    a->autorelease();
-    return a;
+    return made(new CardinalSplineBy(), [&](CardinalSplineBy* a) {
+        return a->initWithDuration(duration, points, tension);
+    });
 }
 
 CardinalSplineBy* CardinalSplineBy::clone() const { return create(getDuration(), points_->clone(), tension_); }

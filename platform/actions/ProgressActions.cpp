@@ -1,16 +1,9 @@
 #include "platform/actions/ProgressActions.h"
 
+#include "platform/base/Create.h"
 #include "platform/scene/ProgressTimer.h"
 
 namespace engine {
-
-namespace {
-template <typename T>
-T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
-}  // namespace
 
 ProgressTo* ProgressTo::create(float duration, float percent) {
     auto* a = new ProgressTo();

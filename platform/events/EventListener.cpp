@@ -1,16 +1,9 @@
 #include "platform/events/EventListener.h"
 
+#include "platform/base/Create.h"
 #include "platform/scene/Node.h"
 
 namespace engine {
-
-namespace {
-template <typename T>
-T* autoreleased(T* listener) {
-    listener->autorelease();
-    return listener;
-}
-}  // namespace
 
 bool EventListener::isActive() const {
     return registered_ && enabled_ && !paused_ && (!node_ || node_->isRunning());

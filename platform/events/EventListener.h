@@ -56,6 +56,22 @@ class EventListenerTouchOneByOne : public EventListener {
 public:
     static EventListenerTouchOneByOne* create();
 
+    // A listener that keeps its touches to itself and hands each phase to the owner's handlers,
+    // the way a menu or a scroll view follows one finger.
+    template <typename Owner>
+    static EventListenerTouchOneByOne* createSwallowing(Owner* owner, bool (Owner::*began)(Touch*, Event*),
+                                                        void (Owner::*moved)(Touch*, Event*),
+                                                        void (Owner::*ended)(Touch*, Event*),
+                                                        void (Owner::*cancelled)(Touch*, Event*)) {
+        auto* listener = create();
+        listener->setSwallowTouches(true);
+        listener->onTouchBegan = [owner, began](Touch* t, Event* e) { return (owner->*began)(t, e); };
+        listener->onTouchMoved = [owner, moved](Touch* t, Event* e) { (owner->*moved)(t, e); };
+        listener->onTouchEnded = [owner, ended](Touch* t, Event* e) { (owner->*ended)(t, e); };
+        listener->onTouchCancelled = [owner, cancelled](Touch* t, Event* e) { (owner->*cancelled)(t, e); };
+        return listener;
+    }
+
     void setSwallowTouches(bool swallow) { swallow_ = swallow; }
     bool isSwallowTouches() const { return swallow_; }
     bool checkAvailable() const override { return static_cast<bool>(onTouchBegan); }

@@ -4,31 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/base/Utf8.h"
+
 namespace engine {
 
 namespace {
 
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// Appends the UTF-8 form of a character reference.
-void appendCodePoint(std::string& out, unsigned long cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 bool decodeEntity(const std::string& name, std::string& out) {
@@ -56,7 +39,7 @@ bool decodeEntity(const std::string& name, std::string& out) {
     if (*end != '\0' || errno != 0 || cp == 0 || cp > 0x10FFFF) {
         return false;
     }
-    appendCodePoint(out, cp);
+    appendUtf8(out, static_cast<uint32_t>(cp));
     return true;
 }
 

@@ -43,7 +43,4 @@ private:
     Glyph fallback_;
 };
 
-// The code points of a UTF-8 text; a malformed byte becomes U+FFFD.
-std::vector<uint32_t> decodeUtf8(const std::string& text);
-
 }  // namespace engine

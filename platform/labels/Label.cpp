@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/base/Utf8.h"
 #include "platform/labels/BitmapFontCache.h"
 #include "platform/textures/AssetPolicy.h"
 

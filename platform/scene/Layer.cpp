@@ -1,24 +1,17 @@
 #include "platform/scene/Layer.h"
 
-#include "platform/director/Director.h"
+#include "platform/base/Create.h"
+#include "platform/scene/WindowFit.h"
 
 namespace engine {
 
 Layer* Layer::create() {
-    auto* layer = new Layer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return made(new Layer(), [](Layer* layer) { return layer->init(); });
 }
 
 bool Layer::init() {
     if (!Node::init()) return false;
-    setIgnoreAnchorPointForPosition(true);
-    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    setContentSize(Director::getInstance()->getWinSize());
+    fitToWindow(*this);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/scene/LayerColor.h"
 
+#include "platform/base/Create.h"
 #include "platform/director/Director.h"
 
 namespace engine {
@@ -12,13 +13,7 @@ LayerColor* LayerColor::create(const Color4B& color) {
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-    auto* layer = new LayerColor();
-    if (!layer->initWithColor(color, width, height)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return made(new LayerColor(), [&](LayerColor* layer) { return layer->initWithColor(color, width, height); });
 }
 
 bool LayerColor::initWithColor(const Color4B& color, float width, float height) {

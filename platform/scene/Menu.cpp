@@ -1,7 +1,7 @@
 #include "platform/scene/Menu.h"
 
+#include "platform/base/Create.h"
 #include "platform/base/RefPtr.h"
-#include "platform/director/Director.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/events/EventListener.h"
 #include "platform/events/Touch.h"
@@ -13,13 +13,7 @@ Menu* Menu::create() { return createWithArray({}); }
 Menu* Menu::createWithItem(MenuItem* item) { return createWithArray({item}); }
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
-    auto* menu = new Menu();
-    if (!menu->initWithArray(items)) {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return made(new Menu(), [&](Menu* menu) { return menu->initWithArray(items); });
 }
 
 Menu::~Menu() {
@@ -32,10 +26,7 @@ Menu::~Menu() {
 bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     if (!Layer::init()) return false;
     enabled_ = true;
-    const Size win = Director::getInstance()->getWinSize();
-    setIgnoreAnchorPointForPosition(true);
-    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    setContentSize(win);
+    const Size win = getContentSize();
     setPosition(Vec2(win.width / 2, win.height / 2));
     int z = 0;
     for (MenuItem* item : items) {
@@ -45,13 +36,9 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     setCascadeColorEnabled(true);
     setCascadeOpacityEnabled(true);
 
-    listener_ = EventListenerTouchOneByOne::create();
+    listener_ = EventListenerTouchOneByOne::createSwallowing(this, &Menu::onTouchBegan, &Menu::onTouchMoved,
+                                                             &Menu::onTouchEnded, &Menu::onTouchCancelled);
     listener_->retain();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    listener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    listener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    listener_->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
     return true;
 }

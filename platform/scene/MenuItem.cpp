@@ -1,22 +1,11 @@
 #include "platform/scene/MenuItem.h"
 
 #include "platform/actions/ActionInterval.h"
+#include "platform/base/Create.h"
 #include "platform/base/RefPtr.h"
 #include "platform/scene/Sprite.h"
 
 namespace engine {
-
-namespace {
-template <typename T, typename Init>
-T* made(T* item, Init init) {
-    if (!init(item)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
-}
-}  // namespace
 
 // MenuItem
 

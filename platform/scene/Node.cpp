@@ -4,6 +4,7 @@
 
 #include "platform/actions/Action.h"
 #include "platform/actions/ActionManager.h"
+#include "platform/base/Create.h"
 #include "platform/director/Director.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/events/Touch.h"
@@ -24,13 +25,7 @@ bool drawsBefore(const Node* a, const Node* b) {
 Node::Node() = default;
 
 Node* Node::create() {
-    auto* node = new Node();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return made(new Node(), [](Node* node) { return node->init(); });
 }
 
 bool Node::init() { return true; }

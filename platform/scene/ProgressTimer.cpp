@@ -1,18 +1,14 @@
 #include "platform/scene/ProgressTimer.h"
 
+#include "platform/base/Create.h"
+
 #include <algorithm>
 #include <cstdio>
 
 namespace engine {
 
 ProgressTimer* ProgressTimer::create(Sprite* sprite) {
-    auto* timer = new ProgressTimer();
-    if (!timer->initWithSprite(sprite)) {
-        delete timer;
-        return nullptr;
-    }
-    timer->autorelease();
-    return timer;
+    return made(new ProgressTimer(), [&](ProgressTimer* timer) { return timer->initWithSprite(sprite); });
 }
 
 bool ProgressTimer::initWithSprite(Sprite* sprite) {

@@ -1,24 +1,17 @@
 #include "platform/scene/Scene.h"
 
-#include "platform/director/Director.h"
+#include "platform/base/Create.h"
+#include "platform/scene/WindowFit.h"
 
 namespace engine {
 
 Scene* Scene::create() {
-    auto* scene = new Scene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return made(new Scene(), [](Scene* scene) { return scene->init(); });
 }
 
 bool Scene::init() {
     if (!Node::init()) return false;
-    setIgnoreAnchorPointForPosition(true);
-    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    setContentSize(Director::getInstance()->getWinSize());
+    fitToWindow(*this);
     return true;
 }
 

@@ -1,22 +1,11 @@
 #include "platform/scene/Sprite.h"
 
+#include "platform/base/Create.h"
 #include "platform/textures/AnimationCache.h"
 #include "platform/textures/SpriteFrameCache.h"
 #include "platform/textures/TextureCache.h"
 
 namespace engine {
-
-namespace {
-template <typename Init>
-Sprite* made(Sprite* sprite, Init init) {
-    if (!init(sprite)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-}  // namespace
 
 Sprite* Sprite::create() {
     return made(new Sprite(), [](Sprite* s) { return s->init(); });

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/base/Create.h"
 #include "platform/files/FileUtils.h"
 #include "platform/textures/AssetPolicy.h"
 #include "platform/log/SystemLog.h"
@@ -76,13 +77,9 @@ SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& skel
         }
         data = SkeletonData::placeholder(kPlaceholderDuration, kPlaceholderSize * scale, kPlaceholderSize * scale);
     }
-    auto* node = new SkeletonAnimation();
-    if (!node->initWithData(std::move(data), skeletonJsonFile)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return made(new SkeletonAnimation(), [&](SkeletonAnimation* node) {
+        return node->initWithData(std::move(data), skeletonJsonFile);
+    });
 }
 
 bool SkeletonAnimation::initWithData(std::shared_ptr<const SkeletonData> data, const std::string& jsonFile) {

@@ -1,15 +1,11 @@
 #include "platform/ui/DrawNode.h"
 
+#include "platform/base/Create.h"
+
 namespace engine {
 
 DrawNode* DrawNode::create() {
-    auto* node = new DrawNode();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return made(new DrawNode(), [](DrawNode* node) { return node->init(); });
 }
 
 void DrawNode::drawDot(const Vec2& position, float radius, const Color4F& color) {

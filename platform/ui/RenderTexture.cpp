@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/Create.h"
 #include "platform/capture/SceneRenderer.h"
 #include "platform/files/FileUtils.h"
 #include "platform/log/SystemLog.h"
@@ -18,13 +19,9 @@ uint8_t channel(float v) {
 }  // namespace
 
 RenderTexture* RenderTexture::create(int width, int height, PixelFormat format) {
-    auto* texture = new RenderTexture();
-    if (!texture->initWithSize(width, height, format)) {
-        delete texture;
-        return nullptr;
-    }
-    texture->autorelease();
-    return texture;
+    return made(new RenderTexture(), [&](RenderTexture* texture) {
+        return texture->initWithSize(width, height, format);
+    });
 }
 
 bool RenderTexture::initWithSize(int width, int height, PixelFormat format) {

@@ -3,19 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/base/Create.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/events/Touch.h"
 
 namespace engine {
 
 ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
-    auto* view = new ScrollView();
-    if (!view->initWithViewSize(viewSize, container)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return made(new ScrollView(), [&](ScrollView* view) { return view->initWithViewSize(viewSize, container); });
 }
 
 ScrollView::~ScrollView() {
@@ -31,13 +26,10 @@ bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
     viewSize_ = viewSize;
     Node::setContentSize(viewSize);
     setContainer(container ? container : Node::create());
-    listener_ = EventListenerTouchOneByOne::create();
+    listener_ = EventListenerTouchOneByOne::createSwallowing(this, &ScrollView::onTouchBegan,
+                                                             &ScrollView::onTouchMoved, &ScrollView::onTouchEnded,
+                                                             &ScrollView::onTouchCancelled);
     listener_->retain();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    listener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    listener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    listener_->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
     scheduleUpdate();
     return true;

@@ -2,18 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/base/Create.h"
 #include "platform/events/Touch.h"
 
 namespace engine {
 
 TableViewCell* TableViewCell::create() {
-    auto* cell = new TableViewCell();
-    if (!cell->init()) {
-        delete cell;
-        return nullptr;
-    }
-    cell->autorelease();
-    return cell;
+    return made(new TableViewCell(), [](TableViewCell* cell) { return cell->init(); });
 }
 
 TableView* TableView::create(TableViewDataSource* dataSource, const Size& size, Node* container) {

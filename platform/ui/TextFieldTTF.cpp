@@ -1,5 +1,8 @@
 #include "platform/ui/TextFieldTTF.h"
 
+#include "platform/base/Create.h"
+#include "platform/base/Utf8.h"
+
 namespace engine {
 
 namespace {
@@ -28,13 +31,9 @@ TextFieldTTF* TextFieldTTF::textFieldWithPlaceHolder(const std::string& placehol
 TextFieldTTF* TextFieldTTF::textFieldWithPlaceHolder(const std::string& placeholder, const Size& dimensions,
                                                      TextHAlignment alignment, const std::string& fontName,
                                                      float fontSize) {
-    auto* field = new TextFieldTTF();
-    if (!field->initWithPlaceHolder(placeholder, dimensions, alignment, fontName, fontSize)) {
-        delete field;
-        return nullptr;
-    }
-    field->autorelease();
-    return field;
+    return made(new TextFieldTTF(), [&](TextFieldTTF* field) {
+        return field->initWithPlaceHolder(placeholder, dimensions, alignment, fontName, fontSize);
+    });
 }
 
 TextFieldTTF::~TextFieldTTF() {

@@ -1,5 +1,7 @@
 #include "platform/ui/WebView.h"
 
+#include "platform/base/Create.h"
+
 namespace engine {
 
 namespace {
@@ -14,13 +16,7 @@ const char* const kLoadKey = "engine.webview.load";
 }  // namespace
 
 WebView* WebView::create() {
-    auto* view = new WebView();
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return made(new WebView(), [](WebView* view) { return view->init(); });
 }
 
 void WebView::setHeadlessOutcome(Outcome value) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/base/Utf8.h"
 #include "platform/director/Director.h"
 #include "platform/files/FileUtils.h"
 #include "platform/labels/BitmapFontCache.h"
