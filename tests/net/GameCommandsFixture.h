@@ -29,6 +29,7 @@
 #include "platform/scene/MenuItem.h"
 #include "testserver/TestServer.h"
 #include "tests/net/support/EngineStep.h"
+#include "tests/net/support/RetryDialog.h"
 #include "tests/net/support/ServerLink.h"
 #include "tests/platform/ScratchFolder.h"
 
@@ -38,6 +39,8 @@ namespace dao = com::brightharbor::lumenvale::dao::thrift;
 using Request = boost::shared_ptr<net::Protocol>;
 using Sender = std::function<Request(net::Protocol::Callback)>;
 using Check = std::function<void()>;
+using nettest::retryDialog;
+using nettest::secondButton;
 
 // The compact-protocol bytes of a record: two records are equal when these are.
 template <class T>
@@ -179,24 +182,6 @@ protected:
         return nettest::stepUntil([&] {
             return NetworkHelper::Impl->count_url(command) == 0 && NetworkHelper::BgClient->count_url(command) == 0;
         });
-    }
-
-    static GeneralDialog* retryDialog() {
-        for (DialogDelegate* d : GeneralDialogManager::dialogs()) {
-            auto* g = dynamic_cast<GeneralDialog*>(d);
-            if (g != nullptr && g->getMode() == GeneralDialog::NETWORK_ERROR) return g;
-        }
-        return nullptr;
-    }
-
-    // The retry dialog's second button; none without a dialog.
-    static std::optional<GeneralDialog::Button> secondButton() {
-        GeneralDialog* dialog = retryDialog();
-        if (dialog == nullptr) return std::nullopt;
-        for (auto b : {GeneralDialog::CLOSE, GeneralDialog::RELOGIN, GeneralDialog::QUIT_BUTTON, GeneralDialog::TO_WORLD}) {
-            if (dialog->getButton(b)->isVisible()) return b;
-        }
-        return GeneralDialog::BUTTON_COUNT;
     }
 
     dao::SimpleRequest lastRecord(const std::string& command) {

@@ -33,6 +33,7 @@
 #include "platform/scene/MenuItem.h"
 #include "testserver/TestServer.h"
 #include "tests/net/support/EngineStep.h"
+#include "tests/net/support/RetryDialog.h"
 #include "tests/net/support/ServerLink.h"
 #include "tests/platform/ScratchFolder.h"
 
@@ -42,6 +43,8 @@ namespace dao = com::brightharbor::lumenvale::dao::thrift;
 using namespace std::chrono_literals;
 using testserver::Fault;
 using Request = boost::shared_ptr<net::Protocol>;
+using nettest::retryDialog;
+using nettest::secondButton;
 
 class AccountCommandsTest : public ::testing::Test {
 protected:
@@ -83,22 +86,6 @@ protected:
 
     void login() {
         ASSERT_EQ(run([](auto cb) { return LoginHandler::send(cb, nullptr); }), 0);
-    }
-
-    static GeneralDialog* retryDialog() {
-        for (DialogDelegate* d : GeneralDialogManager::dialogs()) {
-            auto* g = dynamic_cast<GeneralDialog*>(d);
-            if (g != nullptr && g->getMode() == GeneralDialog::NETWORK_ERROR) return g;
-        }
-        return nullptr;
-    }
-    static std::optional<GeneralDialog::Button> secondButton() {
-        GeneralDialog* dialog = retryDialog();
-        if (dialog == nullptr) return std::nullopt;
-        for (auto b : {GeneralDialog::CLOSE, GeneralDialog::RELOGIN, GeneralDialog::QUIT_BUTTON, GeneralDialog::TO_WORLD}) {
-            if (dialog->getButton(b)->isVisible()) return b;
-        }
-        return GeneralDialog::BUTTON_COUNT;
     }
 
     template <class T>
