@@ -97,6 +97,18 @@ int drive(const HeadlessOptions& options, RoadObserver& observer, const Printer&
     return HeadlessGame::WORLD_MAP;
 }
 
+// The closed connections' workers end once their transfer is over; a later launch in this process
+// must not find them still waiting.
+void waitForWorkers() {
+    constexpr auto kLimit = std::chrono::seconds(5);
+    const auto until = Clock::now() + kLimit;
+    while (Clock::now() < until && (NetworkHelper::Impl->runningWorkers() > 0 || NetworkHelper::BgClient->runningWorkers() > 0)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // What they handed to the engine thread goes with them.
+    engine::Director::getInstance()->getScheduler()->removeAllFunctionsToBePerformed();
+}
+
 }  // namespace
 
 int HeadlessGame::run(const HeadlessOptions& options, std::FILE* out) {
@@ -146,6 +158,7 @@ int HeadlessGame::run(const HeadlessOptions& options, std::FILE* out) {
         }
         if (!store.unconsumed().empty()) print("store: " + std::to_string(store.unconsumed().size()) + " purchase(s) not yet credited");
     }
+    waitForWorkers();
     // The singletons go while the engine is still whole, not in the static teardown.
     StaticAutoRelease::purge();
     engine::Director::getInstance()->reset();

@@ -3,6 +3,7 @@
 #include "core/data/LocalData.h"
 #include "core/dialog/generic/GeneralDialogManager.h"
 #include "core/log/logx.h"
+#include "lobby/LumenValeLoading.h"
 #include "platform/director/Director.h"
 #include "platform/scene/Scene.h"
 
@@ -15,6 +16,8 @@ LumenvaleControl* LumenvaleControl::create() {
     control->autorelease();
     return control;
 }
+
+LumenvaleControl::~LumenvaleControl() { LumenValeLoading::purge(); }
 
 bool LumenvaleControl::init() {
     if (!Node::init()) return false;

@@ -7,6 +7,8 @@ class LumenvaleControl : public engine::Node {
 public:
     static LumenvaleControl* create();
 
+    // The lobby's resource lists are emptied when the lobby goes, so the next entry lists each once.
+    ~LumenvaleControl() override;
     bool init() override;
     void onEnter() override;
     // Wraps the control in a new scene that replaces the running one, without transition.

@@ -10,6 +10,7 @@
 #include "core/topbar/TopPanel.h"
 #include "core/startup/AppLoading.h"
 #include "lobby/BaseLumenvaleView.h"
+#include "lobby/LumenValeLoading.h"
 #include "net/ErrorDialog.h"
 #include "tests/app/support/RoadFixture.h"
 
@@ -131,6 +132,7 @@ TEST_F(StartupRoadTest, ReLoginRunsTheRoadAgainFromTheVersionCheck) {
     launch();
     ASSERT_TRUE(reachWorldMap());
     ASSERT_NE(TopPanel::peekInstance(), nullptr);
+    const std::size_t lobbyImages = LumenValeLoading::s_images.size();
     lines.clear();
     GameManager::reLoginGame(false, false);
     EXPECT_EQ(UserData::placeId, -1);
@@ -147,6 +149,8 @@ TEST_F(StartupRoadTest, ReLoginRunsTheRoadAgainFromTheVersionCheck) {
     EXPECT_EQ(server.journal().count("version"), 2u);
     EXPECT_EQ(server.journal().count("login"), 2u);
     EXPECT_EQ(UserData::placeId, 0);
+    // The second start-up lists the lobby's art once, as the first did.
+    EXPECT_EQ(LumenValeLoading::s_images.size(), lobbyImages);
 }
 
 }  // namespace
