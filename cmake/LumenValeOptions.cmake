@@ -10,6 +10,13 @@ if(LV_SANITIZE)
   add_link_options(-fsanitize=${LV_SANITIZE})
 endif()
 
+# libFuzzer steers by the coverage of the code under test, and most of that code lives in the
+# libraries the fuzz targets link (the codec in lv_dao, the unpacker in lv_net), so everything is
+# instrumented; only the fuzz targets link the fuzzer itself.
+if(LV_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # Warnings for the project's own code. Generated code (the wire records) does not call this.
 function(lv_warnings target)
   # -Wshadow=local is GCC's; clang (the fuzz preset) has no such option.
