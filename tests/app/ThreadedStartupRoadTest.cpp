@@ -12,6 +12,7 @@
 #include "lobby/BaseLumenvaleView.h"
 #include "lobby/LumenValeLoading.h"
 #include "net/ErrorDialog.h"
+#include "net/download/SourceManager.h"
 #include "tests/app/support/RoadFixture.h"
 
 namespace {
@@ -126,6 +127,21 @@ TEST_F(StartupRoadTest, BackKeyIsIgnoredUnderTheSpinnerAndTogglesTheQuitDialogOt
     engine::testing::typeKey(engine::EventKeyboard::KeyCode::KEY_BACKSPACE);
     ASSERT_TRUE(stepUntil([] { return !GeneralDialogManager::isQuitDialogShow(); }));
     EXPECT_TRUE(reachWorldMap());
+}
+
+TEST_F(StartupRoadTest, WorldMapWaitsForTheSaleDownload) {
+    ASSERT_TRUE(server.content().addPackage({"special-spring", "3"}, {{"sale_bg.png", "not really a picture"}}));
+    server.scenario().fail("content/special-spring.zip", 1, Fault::delayed(800ms));
+    launch();
+    ASSERT_TRUE(stepUntil([&] {
+        const auto status = statusLines();
+        return !status.empty() && status.back().rfind("\"Updating:", 0) == 0;
+    }));
+    EXPECT_FALSE(observer->worldMapShown());
+    ASSERT_TRUE(reachWorldMap());
+    EXPECT_EQ(statusLines()[3], "\"Updating:0%\"");
+    EXPECT_EQ(SourceManager::localSalesVersion.count("special-spring"), 1u);
+    EXPECT_TRUE(std::filesystem::exists(SourceManager::saleFolder("special-spring") + "sale_bg.png"));
 }
 
 TEST_F(StartupRoadTest, ReLoginRunsTheRoadAgainFromTheVersionCheck) {

@@ -141,8 +141,15 @@ protected:
         return v;
     }
 
+    static testserver::ServerOptions serverOptions(const std::string& contentDir) {
+        testserver::ServerOptions options;
+        options.contentDir = contentDir;
+        return options;
+    }
+
     ScratchFolder device;
-    testserver::TestServer server;
+    ScratchFolder content;  // the server's content packages; empty unless a test adds one
+    testserver::TestServer server{serverOptions(content.path())};
     std::unique_ptr<HeadlessStore> store;
     std::unique_ptr<RoadObserver> observer;
     std::unique_ptr<AppDelegate> app;
