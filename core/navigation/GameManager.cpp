@@ -75,7 +75,8 @@ void GameManager::gotoGameScene(int venueId) {
 
 void GameManager::gotoBonusGame(int bonusId) {
     _placeType = PlaceKind::BONUS_GAME;
-    logx::warn("error bonusId while create bonus loading object, bonusId:%d", bonusId);
+    // The machine stays underneath; the bonus games start here once they exist (BonusFactory::load).
+    logx::warn("the bonus game %d is not available yet", bonusId);
 }
 
 void GameManager::gotoMiniGame(int) { _placeType = PlaceKind::MINI_GAME; }
