@@ -47,7 +47,6 @@ using engine::Sprite;
 using engine::Vec2;
 
 TopPanel* TopPanel::_sharedInstance = nullptr;
-long long (*TopPanel::clock)() = &Utils::getCurrentTime;
 
 namespace {
 constexpr float kGoldWidth = 180;
@@ -510,7 +509,7 @@ void TopPanel::createDoubleExp() {
     getEventDispatcher()->dispatchCustomEvent(expBuffChangeEvent);
     if (UserData::expBuff < 2) return;
     expBuffTimeLeft = UserData::expBuffTimeLeft;
-    expBuffDeadline = clock() + expBuffTimeLeft;
+    expBuffDeadline = Utils::getCurrentTime() + expBuffTimeLeft;
     writeExpBuffText();
     contiueShowExp();
 }
@@ -522,7 +521,7 @@ void TopPanel::writeExpBuffText() {
 void TopPanel::showDoubleExp(long long timeLeftMs, int buff) {
     expBuffTimeLeft = timeLeftMs;
     UserData::expBuff = buff;
-    expBuffDeadline = clock() + timeLeftMs;
+    expBuffDeadline = Utils::getCurrentTime() + timeLeftMs;
     writeExpBuffText();
     contiueShowExp();
     getEventDispatcher()->dispatchCustomEvent(expBuffChangeEvent);
@@ -536,7 +535,7 @@ void TopPanel::contiueShowExp() {
 }
 
 void TopPanel::updateExpBuffTime(float) {
-    expBuffTimeLeft = expBuffDeadline - clock();
+    expBuffTimeLeft = expBuffDeadline - Utils::getCurrentTime();
     if (expBuffTimeLeft <= 0 || UserData::expBuff <= 1) {
         stopDoubleExp();
         return;

@@ -37,8 +37,6 @@ public:
     static TopPanel* peekInstance() { return _sharedInstance; }
     // Releases the current instance; the next getInstance builds a fresh one.
     static void destroyInstance();
-    // The clock of the double-experience deadline, in milliseconds (the wall clock); tests replace it.
-    static long long (*clock)();
 
     ~TopPanel() override;
     bool init() override;

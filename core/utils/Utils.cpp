@@ -1,12 +1,12 @@
 #include "core/utils/Utils.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <optional>
 
+#include "platform/base/WallClock.h"
 #include "platform/scene/Node.h"
 
 namespace {
@@ -167,10 +167,7 @@ std::string Utils::timemillisToDate(long long ms) {
     return std::string(buffer, n);
 }
 
-long long Utils::getCurrentTime() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
+long long Utils::getCurrentTime() { return engine::WallClock::nowMillis(); }
 
 std::string Utils::httpToFileName(std::string url) {
     const auto slash = url.rfind('/');

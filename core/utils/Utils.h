@@ -24,7 +24,7 @@ public:
     static std::string time_string(long ms, bool shortForm);
     // The local date "%m/%d" of a time in milliseconds since 1970.
     static std::string timemillisToDate(long long ms);
-    // The wall clock in milliseconds since 1970.
+    // The wall clock in milliseconds since 1970, as the platform layer gives it (tests set its source).
     static long long getCurrentTime();
 
     // The cache file name of a picture address: the text after the last "/", cut before any "?".

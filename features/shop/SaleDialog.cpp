@@ -7,8 +7,6 @@
 #include "net/NetworkData.h"
 #include "platform/textures/TextureCache.h"
 
-long long (*SaleDialog::clock)() = &Utils::getCurrentTime;
-
 SaleDialog* SaleDialog::create(engine::Node* parent, int zOrder) { return createDialog<SaleDialog>(parent, zOrder); }
 
 bool SaleDialog::init() {
@@ -20,7 +18,7 @@ bool SaleDialog::init() {
 }
 
 void SaleDialog::setLeftTime(long long ms) {
-    if (ms != 0) deadline = clock() + ms;
+    if (ms != 0) deadline = Utils::getCurrentTime() + ms;
 }
 
 bool SaleDialog::hasPicture(const std::string& productName, const char* offerName) {
@@ -36,10 +34,10 @@ void SaleDialog::showNoviceSale() {
     if (isShown()) return;
     auto& entry = *NetworkData::enterLumenvaleResponse;
     if (deadline == 0) {
-        deadline = clock() + kNoviceTime;
+        deadline = Utils::getCurrentTime() + kNoviceTime;
         entry.noviceGiftTimeLeft = kNoviceTime;
     }
-    if (deadline - clock() <= 0) return;
+    if (deadline - Utils::getCurrentTime() <= 0) return;
     kind = novice;
     show();
 }
@@ -63,7 +61,7 @@ void SaleDialog::showNewSpecialSale() {
 }
 
 bool SaleDialog::showSalesAllTypes() {
-    if (NetworkData::enterLumenvaleResponse->noviceGiftTimeLeft > 0 && clock() < deadline) {
+    if (NetworkData::enterLumenvaleResponse->noviceGiftTimeLeft > 0 && Utils::getCurrentTime() < deadline) {
         showNoviceSale();
         return true;
     }

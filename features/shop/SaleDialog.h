@@ -24,9 +24,6 @@ public:
     Kind getKind() const { return kind; }
     long long getDeadline() const { return deadline; }
 
-    // The clock the offers count down by (the wall clock in milliseconds); tests replace it.
-    static long long (*clock)();
-
     std::string getDescription() const override { return "SaleDialog"; }
 
 private:

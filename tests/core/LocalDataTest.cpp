@@ -7,6 +7,7 @@
 
 #include "core/audio/MusicPlayer.h"
 #include "core/data/UserData.h"
+#include "platform/base/WallClock.h"
 #include "platform/files/FileUtils.h"
 #include "platform/log/SystemLog.h"
 #include "platform/store/KeyValueStore.h"
@@ -34,6 +35,7 @@ protected:
         relaunch();
     }
     void TearDown() override {
+        engine::WallClock::reset();
         KeyValueStore::setFlushHook(nullptr);
         KeyValueStore::resetInstance();
         engine::SystemLog::setCapturing(false);
@@ -275,6 +277,20 @@ TEST_F(LocalDataTest, TournamentAlertOncePerDayThreeTimesInAll) {
     EXPECT_FALSE(local().isChampionAlerted());
     store().setIntegerForKey(KEYS::CHAMPION_ALERT_TIMES, 3);
     EXPECT_TRUE(local().isChampionAlerted());
+}
+
+TEST_F(LocalDataTest, DayCountersTurnOverAtMidnight) {
+    constexpr long long kDay = 86400000;
+    constexpr long long kLastMoment = 20000 * kDay - 1;
+    long long now = kLastMoment;
+    engine::WallClock::setSource([&now] { return now; });
+    local().showRatedDay();
+    local().championAlerted();
+    EXPECT_TRUE(local().isTodayRated());
+    EXPECT_TRUE(local().isChampionAlerted());
+    now = kLastMoment + 1;
+    EXPECT_FALSE(local().isTodayRated());
+    EXPECT_FALSE(local().isChampionAlerted());
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "machine/catalog/SceneType.h"
 #include "net/NetworkData.h"
 #include "platform/audio/AudioLog.h"
+#include "platform/base/WallClock.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/events/EventListener.h"
 #include "platform/labels/Label.h"
@@ -50,8 +51,7 @@ protected:
         D::s_top = Vec2(480, 640);
         D::s_topLeft = Vec2(0, 640);
         D::s_scaler = Vec2(1, 1);
-        TopPanel::clock = &virtualNow;
-        SaleDialog::clock = &virtualNow;
+        engine::WallClock::setSource(&virtualNow);
         NetworkData::resetAll();
         UserData::reset();
         UserData::level = 5;
@@ -73,6 +73,7 @@ protected:
         NetworkData::resetAll();
         UserData::reset();
         MusicPlayer::destroyInstance();
+        engine::WallClock::reset();
         SceneFixture::TearDown();
     }
     TopPanel* makePanel() {

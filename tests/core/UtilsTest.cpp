@@ -6,6 +6,7 @@
 #include "core/utils/Utils.h"
 #include "platform/base/AutoreleasePool.h"
 #include "platform/base/RefPtr.h"
+#include "platform/base/WallClock.h"
 #include "platform/scene/Node.h"
 
 namespace {
@@ -98,6 +99,14 @@ TEST(UtilsTest, TimemillisToDateIsTheLocalMonthAndDay) {
     std::strftime(expected, sizeof expected, "%m/%d", &local);
     EXPECT_EQ(Utils::timemillisToDate(ms), expected);
     EXPECT_EQ(Utils::timemillisToDate(ms).size(), 5u);
+}
+
+TEST(UtilsTest, GetCurrentTimeReadsTheSharedWallClock) {
+    engine::WallClock::setSource([] { return 1700000000123LL; });
+    EXPECT_EQ(Utils::getCurrentTime(), 1700000000123LL);
+    engine::WallClock::reset();
+    // Back on the system clock: some time after the fixed one above.
+    EXPECT_GT(Utils::getCurrentTime(), 1700000000123LL);
 }
 
 TEST(UtilsTest, HttpToFileNameTakesTheLastPieceWithoutTheQuery) {
