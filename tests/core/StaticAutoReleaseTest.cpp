@@ -136,6 +136,8 @@ int Stubborn::runs = 0;
 bool Stubborn::stop = false;
 
 TEST_F(StaticAutoReleaseTest, APurgeThatAlwaysRegistersAgainCannotHoldTheExit) {
+    Stubborn::runs = 0;
+    Stubborn::stop = false;
     StaticAutoRelease::Regist("Again", &Stubborn::purge);
     engine::SystemLog::setCapturing(true);
     StaticAutoRelease::purge();

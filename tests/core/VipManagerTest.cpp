@@ -107,8 +107,10 @@ TEST_F(VipManagerTest, ChangesAreAnnounced) {
 }
 
 TEST_F(VipManagerTest, PurgeActsOnTheCurrentInstanceAfterARelogin) {
-    const long before = engine::Ref::liveObjectCount();
+    // What other tests left registered is purged first, so that only the manager's release counts below.
+    StaticAutoRelease::purge();
     VipManager::getInstance();
+    const long before = engine::Ref::liveObjectCount();
     // A re-login releases the manager and the next login builds a new one.
     logon({level(0)}, 10, 0);
     EXPECT_TRUE(StaticAutoRelease::isRegistered("VipManager"));
