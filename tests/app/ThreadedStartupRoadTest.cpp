@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/audio/MusicPlayer.h"
 #include "core/fly/AllFlyingManager.h"
 #include "core/navigation/GameManager.h"
 #include "core/topbar/TopPanel.h"
@@ -127,6 +128,20 @@ TEST_F(StartupRoadTest, BackKeyIsIgnoredUnderTheSpinnerAndTogglesTheQuitDialogOt
     engine::testing::typeKey(engine::EventKeyboard::KeyCode::KEY_BACKSPACE);
     ASSERT_TRUE(stepUntil([] { return !GeneralDialogManager::isQuitDialogShow(); }));
     EXPECT_TRUE(reachWorldMap());
+}
+
+TEST_F(StartupRoadTest, SecondWorldNotInstalledFallsBackToTheFirstBeforeTheLobbyLoads) {
+    launch();
+    ASSERT_TRUE(reachWorldMap());
+    LocalData::getInstance().saveLastWorldID(10001);
+    launch();
+    ASSERT_TRUE(reachWorldMap());
+    EXPECT_FALSE(GameManager::isRidedDownloaded);
+    EXPECT_EQ(LocalData::getInstance().lastWorldId, 10000);
+    EXPECT_EQ(MusicPlayer::m_backgroundMusicPath, "world/common/music/bg.mp3");
+    EXPECT_EQ(std::count(LumenValeLoading::s_images565.begin(), LumenValeLoading::s_images565.end(),
+                         "world/origin/map_bg_0.png"),
+              1);
 }
 
 TEST_F(StartupRoadTest, WorldMapWaitsForTheSaleDownload) {
