@@ -1,6 +1,5 @@
 #include "core/dialog/generic/AwardDialog.h"
 
-#include "core/data/UserData.h"
 #include "core/dialog/generic/GeneralDialogManager.h"
 #include "core/text/FontManager.h"
 #include "core/utils/Utils.h"
@@ -111,18 +110,9 @@ void AwardDialog::setCallbacks(Callback ok, Callback close) {
 void AwardDialog::collect() { collect(coins_, chips_); }
 
 void AwardDialog::collect(int coins, int chips) {
-    if (coins >= 1) {
-        UserData::gold += coins;
-        if (GeneralDialogManager::collectingGold) {
-            GeneralDialogManager::collectingGold(coinNumber_->convertToWorldSpaceAR(engine::Vec2::ZERO));
-        }
-    }
-    if (chips >= 1) {
-        UserData::diamond += chips_;
-        if (GeneralDialogManager::collectingDiamond) {
-            GeneralDialogManager::collectingDiamond(chipNumber_->convertToWorldSpaceAR(engine::Vec2::ZERO));
-        }
-    }
+    if (coins >= 1) GeneralDialogManager::payGold(coins, coinNumber_->convertToWorldSpaceAR(engine::Vec2::ZERO));
+    // The chips paid are the stored ones; `chips` only says whether to pay.
+    if (chips >= 1) GeneralDialogManager::payDiamond(chips_, chipNumber_->convertToWorldSpaceAR(engine::Vec2::ZERO));
 }
 
 void AwardDialog::clickOkayCallback(engine::Ref* /*sender*/) {
@@ -134,9 +124,6 @@ void AwardDialog::clickOkayCallback(engine::Ref* /*sender*/) {
 void AwardDialog::onDismissActionFinished() {
     retain();
     ScaleDialog::onDismissActionFinished();
-    if (closeCallback_) {
-        closeCallback_(this);
-    }
-    GeneralDialogManager::deleteDialog(this);
+    GeneralDialogManager::closed(this, closeCallback_);
     release();
 }

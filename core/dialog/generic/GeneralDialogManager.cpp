@@ -1,5 +1,6 @@
 #include "core/dialog/generic/GeneralDialogManager.h"
 
+#include "core/data/UserData.h"
 #include "core/dialog/generic/AwardDialog.h"
 #include "core/dialog/generic/GeneralDialog.h"
 #include "core/dialog/generic/SuccessDialog.h"
@@ -45,6 +46,21 @@ void GeneralDialogManager::updateDialog() {
 }
 
 void GeneralDialogManager::resetAll() { updateDialog(); }
+
+void GeneralDialogManager::payGold(int coins, const engine::Vec2& from) {
+    UserData::gold += coins;
+    if (collectingGold) collectingGold(from);
+}
+
+void GeneralDialogManager::payDiamond(int chips, const engine::Vec2& from) {
+    UserData::diamond += chips;
+    if (collectingDiamond) collectingDiamond(from);
+}
+
+void GeneralDialogManager::closed(DialogDelegate* dialog, const Callback& close) {
+    if (close) close(dialog);
+    deleteDialog(dialog);
+}
 
 void GeneralDialogManager::deleteDialog(DialogDelegate* dialog) {
     auto it = std::find(_dialogList.begin(), _dialogList.end(), dialog);

@@ -51,6 +51,12 @@ public:
     using Fly = std::function<void(const engine::Vec2& from)>;
     static Fly collectingGold;
     static Fly collectingDiamond;
+    // What the award and success dialogs pay joins the balance and flies from `from`.
+    static void payGold(int coins, const engine::Vec2& from);
+    static void payDiamond(int chips, const engine::Vec2& from);
+    // The end of an award or success dialog's closing, once it is off the screen: its close callback
+    // with the dialog when set, then the list lets the dialog go.
+    static void closed(DialogDelegate* dialog, const Callback& close);
 
 private:
     static void keep(DialogDelegate* dialog);

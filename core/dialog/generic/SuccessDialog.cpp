@@ -1,7 +1,6 @@
 #include "core/dialog/generic/SuccessDialog.h"
 
 #include "core/actions/DelayCallFunc.h"
-#include "core/data/UserData.h"
 #include "core/dialog/generic/GeneralDialogManager.h"
 #include "core/utils/Utils.h"
 #include "platform/labels/Label.h"
@@ -127,26 +126,14 @@ void SuccessDialog::collectAndClose() {
 
 void SuccessDialog::collect(int coins, int chips) {
     const engine::Vec2 from = label_->convertToWorldSpaceAR(engine::Vec2::ZERO);
-    if (coins > 0) {
-        UserData::gold += coins;
-        if (GeneralDialogManager::collectingGold) {
-            GeneralDialogManager::collectingGold(from);
-        }
-    }
-    if (chips > 0) {
-        UserData::diamond += chips_;
-        if (GeneralDialogManager::collectingDiamond) {
-            GeneralDialogManager::collectingDiamond(from);
-        }
-    }
+    if (coins > 0) GeneralDialogManager::payGold(coins, from);
+    // The chips paid are the stored ones; `chips` only says whether to pay.
+    if (chips > 0) GeneralDialogManager::payDiamond(chips_, from);
 }
 
 void SuccessDialog::onDismissActionFinished() {
     retain();
     ScaleDialog::onDismissActionFinished();
-    if (closeCallback_) {
-        closeCallback_(this);
-    }
-    GeneralDialogManager::deleteDialog(this);
+    GeneralDialogManager::closed(this, closeCallback_);
     release();
 }
