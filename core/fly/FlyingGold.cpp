@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/actions/DynamicNumber.h"
 #include "core/audio/MusicPlayer.h"
 #include "core/screen/ScreenAdapter.h"
 #include "core/utils/RandomUtil.h"
 #include "platform/actions/ActionEase.h"
+#include "platform/actions/ActionInstant.h"
 #include "platform/base/Macros.h"
 #include "platform/ui/ParticleSystemQuad.h"
 
@@ -16,7 +16,6 @@ using engine::SkeletonAnimation;
 using engine::Vec2;
 
 namespace {
-constexpr float kFadeTime = 0.2f;
 constexpr float kBurstSpeed = 360.0f;
 constexpr float kBoomCheck = 0.3f;
 constexpr float kRainPeriod = 0.25f;
@@ -102,12 +101,10 @@ void FlyingGold::onLandingEffectBegins() {
 void FlyingGold::onLandingEffectEnds() {
     if (targetNode) targetNode->setVisible(true);
     SkeletonAnimation* collect = collectAnimation;
-    collect->runAction(DynamicNumber<int>::create(
-        kFadeTime, 255, 0, [collect](int opacity) { collect->setOpacity(static_cast<uint8_t>(opacity)); },
-        [collect] {
-            collect->setVisible(false);
-            collect->clearTracks();
-        }));
+    collect->runAction(fadeOut(collect, [collect] {
+        collect->setVisible(false);
+        collect->clearTracks();
+    }));
     coinAddParticles->setVisible(false);
     coinAddParticles->stopSystem();
 }

@@ -69,13 +69,16 @@ void FlyingReward::returnPiece(SkeletonAnimation* piece) {
     pool.giveBack(piece);
 }
 
+engine::ActionInterval* FlyingReward::fadeOut(SkeletonAnimation* skeleton, const std::function<void()>& then) {
+    return DynamicNumber<int>::create(
+        kFadeTime, 255, 0, [skeleton](int opacity) { skeleton->setOpacity(static_cast<uint8_t>(opacity)); }, then);
+}
+
 void FlyingReward::fadeAndReturn(SkeletonAnimation* piece, const std::function<void()>& then) {
-    runAction(DynamicNumber<int>::create(
-        kFadeTime, 255, 0, [piece](int opacity) { piece->setOpacity(static_cast<uint8_t>(opacity)); },
-        [this, piece, then] {
-            returnPiece(piece);
-            if (then) then();
-        }));
+    runAction(fadeOut(piece, [this, piece, then] {
+        returnPiece(piece);
+        if (then) then();
+    }));
 }
 
 void FlyingReward::callArrival(float seconds) {

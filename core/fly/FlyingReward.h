@@ -7,6 +7,10 @@
 #include "platform/scene/Node.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 
+namespace engine {
+class ActionInterval;
+}
+
 // What coins and diamonds share: pooled skeletal pieces that are thrown along a path into their
 // counter, or burst out of a point and are pulled into it, and a count of the flights in the air so
 // that overlapping flights share one landing effect. The balances are the callers' business; the
@@ -49,7 +53,9 @@ protected:
 
     engine::SkeletonAnimation* takePiece();
     void returnPiece(engine::SkeletonAnimation* piece);
-    // Fades the piece out over 0.2 s, then gives it back and runs `after`.
+    // An action that fades the skeleton from opaque to clear over 0.2 s, then runs `then`.
+    static engine::ActionInterval* fadeOut(engine::SkeletonAnimation* skeleton, const std::function<void()>& then);
+    // Fades the piece out, then gives it back and runs `after`.
     void fadeAndReturn(engine::SkeletonAnimation* piece, const std::function<void()>& after = {});
     void callArrival(float seconds);
     void after(float seconds, const std::function<void()>& fn);
