@@ -100,40 +100,19 @@ void Connection::close() {
     wakeUp_.notify_all();
 }
 
-std::string Connection::root() {
+template <typename T>
+T Connection::locked(const T& field) {
     Lock lock(mutex_);
-    return root_;
+    return field;
 }
 
-std::int32_t Connection::readTimeout() {
-    Lock lock(mutex_);
-    return readTimeout_;
-}
-
-std::int32_t Connection::connectTimeout() {
-    Lock lock(mutex_);
-    return connectTimeout_;
-}
-
-bool Connection::keepAlive() {
-    Lock lock(mutex_);
-    return keepAlive_;
-}
-
-std::int32_t Connection::keepIdle() {
-    Lock lock(mutex_);
-    return keepIdle_;
-}
-
-std::int32_t Connection::keepInterval() {
-    Lock lock(mutex_);
-    return keepInterval_;
-}
-
-bool Connection::closed() {
-    Lock lock(mutex_);
-    return closed_;
-}
+std::string Connection::root() { return locked(root_); }
+std::int32_t Connection::readTimeout() { return locked(readTimeout_); }
+std::int32_t Connection::connectTimeout() { return locked(connectTimeout_); }
+bool Connection::keepAlive() { return locked(keepAlive_); }
+std::int32_t Connection::keepIdle() { return locked(keepIdle_); }
+std::int32_t Connection::keepInterval() { return locked(keepInterval_); }
+bool Connection::closed() { return locked(closed_); }
 
 void Connection::set_transfer(const boost::shared_ptr<Transfer>& transfer) {
     Lock lock(mutex_);
@@ -158,14 +137,7 @@ void Connection::main_thread(int /*index*/) {
         if (!p) {
             break;
         }
-        TransferOptions options;
-        boost::shared_ptr<Transfer> transfer;
-        {
-            Lock lock(mutex_);
-            options = optionsFor(*p);
-            transfer = transfer_;
-        }
-        carry(p, options, transfer);
+        carry(p);
         if (closed()) {
             break;
         }
@@ -189,8 +161,6 @@ boost::shared_ptr<Protocol> Connection::wait_for_request() {
 
 bool Connection::work_once() {
     boost::shared_ptr<Protocol> p;
-    TransferOptions options;
-    boost::shared_ptr<Transfer> transfer;
     {
         Lock lock(mutex_);
         if (closed_) {
@@ -202,18 +172,24 @@ bool Connection::work_once() {
         if (!p) {
             return false;
         }
-        options = optionsFor(*p);
-        transfer = transfer_;
     }
-    carry(p, options, transfer);
+    carry(p);
     if (closed()) {
         queue_->clear();
     }
     return true;
 }
 
-void Connection::carry(const boost::shared_ptr<Protocol>& p, const TransferOptions& options,
-                       const boost::shared_ptr<Transfer>& transfer) {
+void Connection::carry(const boost::shared_ptr<Protocol>& p) {
+    // The settings and the exchange are taken together, so that a change in flight applies whole to
+    // the next request.
+    TransferOptions options;
+    boost::shared_ptr<Transfer> transfer;
+    {
+        Lock lock(mutex_);
+        options = optionsFor(*p);
+        transfer = transfer_;
+    }
     queue_->finish(p, transfer->perform(options, *p));
     if (closed()) {
         return;

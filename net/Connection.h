@@ -68,9 +68,13 @@ public:
 private:
     void main_thread(int index);
     boost::shared_ptr<Protocol> wait_for_request();
-    void carry(const boost::shared_ptr<Protocol>& p, const TransferOptions& options,
-               const boost::shared_ptr<Transfer>& transfer);
+    // Carries one request with the settings and the exchange of the moment.
+    void carry(const boost::shared_ptr<Protocol>& p);
+    // Needs the connection lock.
     TransferOptions optionsFor(const Protocol& p);
+    // A copy of one setting, read under the connection lock.
+    template <typename T>
+    T locked(const T& field);
     void handle_resp();
     void updateSpinner();
 
