@@ -95,8 +95,17 @@ std::string frameName(const char* pattern, int value) {
 }
 }  // namespace
 
-// One running gold roll: how far it has rolled of what it set out to add.
+// One running counter roll: how far it has rolled of what it set out to add.
 struct TopPanel::Roll {
+    // The value to show after rolling x: changes made to the shown value since the last step move
+    // the base, so that they still count.
+    double step(double shown, double x) {
+        base += shown - last;
+        last = base + x;
+        rolled = x;
+        return last;
+    }
+
     double base = 0;
     double last = 0;
     double delta = 0;
@@ -392,12 +401,7 @@ void TopPanel::updateGold(float seconds) {
     goldRolls.push_back(roll);
     auto* action = DynamicNumber<double>::create(
         seconds, 0.0, delta,
-        [this, roll](double x) {
-            roll->base += goldShown - roll->last;
-            roll->last = roll->base + x;
-            roll->rolled = x;
-            setGold(roll->last);
-        },
+        [this, roll](double x) { setGold(roll->step(goldShown, x)); },
         [this, roll] { finishGoldRoll(roll); });
     goldNumber->runAction(action);
 }
@@ -417,11 +421,7 @@ void TopPanel::updateDiamond(float seconds) {
     roll->base = roll->last = diamondShown;
     auto* action = DynamicNumber<double>::create(
         seconds, 0.0, UserData::diamond - diamondShown,
-        [this, roll](double x) {
-            roll->base += diamondShown - roll->last;
-            roll->last = roll->base + x;
-            setDiamond(roll->last);
-        },
+        [this, roll](double x) { setDiamond(roll->step(diamondShown, x)); },
         [this] {
             endBurst(diamondBurst, diamondIcon);
             setDiamond(UserData::diamond);
@@ -458,11 +458,7 @@ void TopPanel::updateExp(float delay) {
             }
             roll->base = roll->last = expShown;
             expNumber->runAction(DynamicNumber<double>::create(kExpRollTime, 0.0, UserData::experience - expShown,
-                                                               [this, roll](double x) {
-                                                                   roll->base += expShown - roll->last;
-                                                                   roll->last = roll->base + x;
-                                                                   setExp(roll->last);
-                                                               }));
+                                                               [this, roll](double x) { setExp(roll->step(expShown, x)); }));
         })));
 }
 
@@ -508,8 +504,12 @@ void TopPanel::createDoubleExp() {
     UserData::expBuffTimeLeft = static_cast<int>(entry.expBuffTimeLeft);
     getEventDispatcher()->dispatchCustomEvent(expBuffChangeEvent);
     if (UserData::expBuff < 2) return;
-    expBuffTimeLeft = UserData::expBuffTimeLeft;
-    expBuffDeadline = Utils::getCurrentTime() + expBuffTimeLeft;
+    startExpBuffCountdown(UserData::expBuffTimeLeft);
+}
+
+void TopPanel::startExpBuffCountdown(long long timeLeftMs) {
+    expBuffTimeLeft = timeLeftMs;
+    expBuffDeadline = Utils::getCurrentTime() + timeLeftMs;
     writeExpBuffText();
     contiueShowExp();
 }
@@ -519,11 +519,8 @@ void TopPanel::writeExpBuffText() {
 }
 
 void TopPanel::showDoubleExp(long long timeLeftMs, int buff) {
-    expBuffTimeLeft = timeLeftMs;
     UserData::expBuff = buff;
-    expBuffDeadline = Utils::getCurrentTime() + timeLeftMs;
-    writeExpBuffText();
-    contiueShowExp();
+    startExpBuffCountdown(timeLeftMs);
     getEventDispatcher()->dispatchCustomEvent(expBuffChangeEvent);
 }
 

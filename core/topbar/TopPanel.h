@@ -140,6 +140,7 @@ private:
     void vipRefreshCallback();
     void stopDoubleExp();
     void writeExpBuffText();
+    void startExpBuffCountdown(long long timeLeftMs);
     void showSalesOrShop();
     void onAskWatchVideo(void* reply);
     bool pressButton();
