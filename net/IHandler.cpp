@@ -7,13 +7,17 @@
 
 namespace net {
 
+namespace {
+
+// The transfer went through and the server answered "OK".
+bool answered(const Protocol& p) { return p.curlCode == 0 && p.httpCode == 200; }
+
+}  // namespace
+
 IHandler::IHandler(const char* command, Connection* connection) : command_(command), connection_(connection) {}
 
 bool IHandler::isBack(const Request& p) {
-    if (p->curlCode == 0 && p->httpCode == 200) {
-        return true;
-    }
-    return p->sendCount >= maxTries;
+    return answered(*p) || p->sendCount >= maxTries;
 }
 
 void IHandler::doSend(const Request& p, bool atHead) {
@@ -33,7 +37,7 @@ void IHandler::doRetry(const Request& p) { doSend(p, true); }
 void IHandler::onRequest(const Request& /*p*/) {}
 
 void IHandler::onResponse(const Request& p) {
-    if (p->curlCode == 0 && p->httpCode == 200 && !p->replyBytes.empty()) {
+    if (answered(*p) && !p->replyBytes.empty()) {
         onMessage(p);
         return;
     }
