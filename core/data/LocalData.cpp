@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "core/audio/MusicPlayer.h"
+#include "core/data/UserData.h"
 #include "core/host/AndroidControl.h"
 #include "core/log/logx.h"
 #include "core/utils/GeneralUtils.h"
 #include "core/utils/JsonUtil.h"
 #include "core/utils/Utils.h"
-#include "core/data/UserData.h"
 #include "platform/files/FileUtils.h"
 #include "platform/store/KeyValueStore.h"
 
