@@ -36,22 +36,32 @@ float ScaleDialog::showCurve(float t) { return showBezier()->get(t); }
 
 float ScaleDialog::dismissCurve(float t) { return dismissOuter()->get(dismissInner()->get(t)); }
 
+void ScaleDialog::popIn(PlaneDialog* dialog) {
+    engine::Node* content = dialog->getContentNode();
+    content->stopAllActions();
+    content->setScale(0);
+    auto* grow = BezierAction::create(engine::ScaleTo::create(dialog->getAnimationTime(), 1.0f), showBezier(), nullptr);
+    content->runAction(engine::Sequence::create(
+        grow, engine::CallFunc::create([dialog] { dialog->onShowActionFinished(); }), nullptr));
+}
+
+void ScaleDialog::popOut(PlaneDialog* dialog) {
+    engine::Node* content = dialog->getContentNode();
+    content->stopAllActions();
+    auto* shrink = BezierAction::create(engine::ScaleTo::create(dialog->getAnimationTime() * kDismissShare, 0.0f),
+                                        dismissOuter(), dismissInner());
+    content->runAction(engine::Sequence::create(
+        shrink, engine::CallFunc::create([dialog] { dialog->onDismissActionFinished(); }), nullptr));
+}
+
 void ScaleDialog::show() {
     if (!checkNeedShow()) return;
     PlaneDialog::show();
-    contentNode->stopAllActions();
-    contentNode->setScale(0);
-    auto* grow = BezierAction::create(engine::ScaleTo::create(animationTime, 1.0f), showBezier(), nullptr);
-    contentNode->runAction(engine::Sequence::create(
-        grow, engine::CallFunc::create([this] { onShowActionFinished(); }), nullptr));
+    popIn(this);
 }
 
 void ScaleDialog::dismiss() {
     if (!checkNeedDismiss()) return;
     PlaneDialog::dismiss();
-    contentNode->stopAllActions();
-    auto* shrink = BezierAction::create(engine::ScaleTo::create(animationTime * kDismissShare, 0.0f),
-                                        dismissOuter(), dismissInner());
-    contentNode->runAction(engine::Sequence::create(
-        shrink, engine::CallFunc::create([this] { onDismissActionFinished(); }), nullptr));
+    popOut(this);
 }

@@ -11,4 +11,8 @@ public:
     // The easing curves of the two animations, over the elapsed fraction of each.
     static float showCurve(float t);
     static float dismissCurve(float t);
+
+    // The two animations on any masked dialog's content, ending in its show or dismiss step.
+    static void popIn(PlaneDialog* dialog);
+    static void popOut(PlaneDialog* dialog);
 };

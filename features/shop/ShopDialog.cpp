@@ -1,11 +1,8 @@
 #include "features/shop/ShopDialog.h"
 
-#include "core/actions/BezierAction.h"
 #include "core/audio/MusicPlayer.h"
 #include "core/dialog/ScaleDialog.h"
 #include "core/topbar/TopBarDialog.h"
-#include "platform/actions/ActionInstant.h"
-#include "platform/actions/ActionInterval.h"
 
 ShopDialog* ShopDialog::create(engine::Node* parent, int zOrder) { return createDialog<ShopDialog>(parent, zOrder); }
 
@@ -18,23 +15,17 @@ bool ShopDialog::init() {
     return true;
 }
 
+// A masked dialog with the scale dialogs' animations.
 void ShopDialog::show() {
     if (!checkNeedShow()) return;
     PlaneDialog::show();
-    contentNode->stopAllActions();
-    contentNode->setScale(0);
-    contentNode->runAction(engine::Sequence::create(
-        BezierAction::create(engine::ScaleTo::create(animationTime, 1), &ScaleDialog::showCurve),
-        engine::CallFunc::create([this] { onShowActionFinished(); })));
+    ScaleDialog::popIn(this);
 }
 
 void ShopDialog::dismiss() {
     if (!checkNeedDismiss()) return;
     PlaneDialog::dismiss();
-    contentNode->stopAllActions();
-    contentNode->runAction(engine::Sequence::create(
-        BezierAction::create(engine::ScaleTo::create(animationTime * kDismissShare, 0), &ScaleDialog::dismissCurve),
-        engine::CallFunc::create([this] { onDismissActionFinished(); })));
+    ScaleDialog::popOut(this);
 }
 
 void ShopDialog::onClickCloseButton(engine::Ref*) {
