@@ -39,24 +39,24 @@ struct CertSpec {
 };
 
 // A certificate for key, signed by issuerKey; issuer null means self-signed.
-CertPtr makeCert(const CertSpec& spec, EVP_PKEY* key, X509* issuer, EVP_PKEY* issuerKey) {
+CertPtr makeCert(const CertSpec& wanted, EVP_PKEY* key, X509* issuer, EVP_PKEY* issuerKey) {
     CertPtr cert(X509_new(), &X509_free);
     if (!cert) return cert;
     X509* c = cert.get();
     X509_set_version(c, 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(c), spec.serial);
+    ASN1_INTEGER_set(X509_get_serialNumber(c), wanted.serial);
     X509_gmtime_adj(X509_getm_notBefore(c), -3600);
     X509_gmtime_adj(X509_getm_notAfter(c), kValidSeconds);
     X509_set_pubkey(c, key);
     X509_NAME* name = X509_get_subject_name(c);
     X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Lumen Vale test run"),
                                -1, -1, 0);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(spec.commonName), -1,
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(wanted.commonName), -1,
                                -1, 0);
     X509* signer = issuer != nullptr ? issuer : c;
     X509_set_issuer_name(c, X509_get_subject_name(signer));
     bool ok = true;
-    if (spec.authority) {
+    if (wanted.authority) {
         ok = addExtension(c, signer, NID_basic_constraints, "critical,CA:TRUE") &&
              addExtension(c, signer, NID_key_usage, "critical,keyCertSign,cRLSign") &&
              addExtension(c, signer, NID_subject_key_identifier, "hash");
