@@ -97,35 +97,18 @@ int TextSprite::visibleSpriteCount() const {
     return count;
 }
 
-void TextSprite::setString(const std::string& value) {
-    if (value == text) return;
-    text = value;
+template <typename T>
+void TextSprite::change(T& field, const T& value) {
+    if (value == field) return;
+    field = value;
     layout();
 }
 
-void TextSprite::setAlignment(wtTextAlignment value) {
-    if (value == alignment) return;
-    alignment = value;
-    layout();
-}
-
-void TextSprite::setLineHeight(float value) {
-    if (value == lineHeight) return;
-    lineHeight = value;
-    layout();
-}
-
-void TextSprite::setUndefinedWordWidth(float value) {
-    if (value == undefinedWordWidth) return;
-    undefinedWordWidth = value;
-    layout();
-}
-
-void TextSprite::setWordSpaceWidth(float value) {
-    if (value == wordSpaceWidth) return;
-    wordSpaceWidth = value;
-    layout();
-}
+void TextSprite::setString(const std::string& value) { change(text, value); }
+void TextSprite::setAlignment(wtTextAlignment value) { change(alignment, value); }
+void TextSprite::setLineHeight(float value) { change(lineHeight, value); }
+void TextSprite::setUndefinedWordWidth(float value) { change(undefinedWordWidth, value); }
+void TextSprite::setWordSpaceWidth(float value) { change(wordSpaceWidth, value); }
 
 void TextSprite::setAnchorPoint(const engine::Vec2& point) {
     if (point == getAnchorPoint()) return;

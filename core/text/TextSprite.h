@@ -43,6 +43,9 @@ private:
     bool initWithFrames(const std::string& charset, const std::vector<engine::SpriteFrame*>& frames,
                         wtTextAlignment alignment);
     void layout();
+    // Stores a setting and lays the text out again, when the value is new.
+    template <typename T>
+    void change(T& field, const T& value);
     engine::Sprite* spriteAt(std::size_t index);
 
     std::string charset;
