@@ -1,14 +1,14 @@
 #include "core/utils/RandomUtil.h"
 
-#include <ctime>
-
 #include <boost/random/mersenne_twister.hpp>
 #include <boost/random/uniform_01.hpp>
+
+#include "platform/base/WallClock.h"
 
 namespace {
 
 struct Source {
-    boost::random::mt19937 generator{static_cast<std::uint32_t>(std::time(nullptr))};
+    boost::random::mt19937 generator{static_cast<std::uint32_t>(engine::WallClock::nowMillis() / 1000)};
     // One 32-bit draw per value, scaled by 2^-32.
     boost::random::uniform_01<double> unit;
 };
