@@ -6,6 +6,7 @@
 #include <ctime>
 #include <optional>
 
+#include "platform/base/Utf8.h"
 #include "platform/base/WallClock.h"
 #include "platform/scene/Node.h"
 
@@ -71,24 +72,6 @@ std::optional<std::u16string> toUtf16(const std::string& text) {
     return out;
 }
 
-void appendUtf8(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-}
-
 // UTF-16 units (well-formed, from toUtf16) back to UTF-8.
 std::string toUtf8(const std::u16string& units) {
     std::string out;
@@ -97,7 +80,7 @@ std::string toUtf8(const std::u16string& units) {
         if (code >= 0xD800 && code <= 0xDBFF && i + 1 < units.size()) {
             code = 0x10000 + ((code - 0xD800) << 10) + (units[++i] - 0xDC00);
         }
-        appendUtf8(out, code);
+        engine::appendUtf8(out, static_cast<std::uint32_t>(code));
     }
     return out;
 }
@@ -131,11 +114,9 @@ std::string Utils::formatNumDigitWithStr(std::string text) {
     if (length <= 3) return text;
     const std::size_t groups = std::min<std::size_t>((length - 1) / 3, 7);
     const std::size_t lead = length - 3 * groups;
-    if (lead >= 3) {
-        // Beyond the last letter the leading digits are all kept.
-        shortened.append(digits, 0, lead);
-    } else {
-        shortened.append(digits, 0, lead);
+    // Beyond the last letter the leading digits are all kept.
+    shortened.append(digits, 0, lead);
+    if (lead < 3) {
         shortened += '.';
         shortened.append(digits, lead, 3 - lead);
     }
