@@ -76,6 +76,7 @@ void ProtoQueue::cancel_all() {
 }
 
 void ProtoQueue::clear() {
+    // The requests go after the lock is left, for the same reason as in cancel_all.
     std::deque<Entry> dropped;
     {
         Lock lock(mutex_);
