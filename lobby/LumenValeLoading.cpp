@@ -16,6 +16,7 @@
 #include "platform/textures/TextureCache.h"
 
 #include <cstdio>
+#include "platform/base/Create.h"
 
 std::vector<std::string> LumenValeLoading::s_images;
 std::vector<std::string> LumenValeLoading::s_images565;
@@ -71,13 +72,7 @@ engine::Animation* loadingAnimation() {
 }  // namespace
 
 LumenValeLoading* LumenValeLoading::create() {
-    auto* loading = new LumenValeLoading();
-    if (!loading->init()) {
-        delete loading;
-        return nullptr;
-    }
-    loading->autorelease();
-    return loading;
+    return engine::made(new LumenValeLoading());
 }
 
 LumenValeLoading::~LumenValeLoading() {

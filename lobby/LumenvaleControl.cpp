@@ -6,15 +6,10 @@
 #include "lobby/LumenValeLoading.h"
 #include "platform/director/Director.h"
 #include "platform/scene/Scene.h"
+#include "platform/base/Create.h"
 
 LumenvaleControl* LumenvaleControl::create() {
-    auto* control = new LumenvaleControl();
-    if (!control->init()) {
-        delete control;
-        return nullptr;
-    }
-    control->autorelease();
-    return control;
+    return engine::made(new LumenvaleControl());
 }
 
 LumenvaleControl::~LumenvaleControl() { LumenValeLoading::purge(); }

@@ -1,4 +1,5 @@
 #include "core/fly/FlyingDiamond.h"
+#include "platform/base/Create.h"
 
 namespace {
 constexpr std::size_t kDiamonds = 9;
@@ -9,13 +10,7 @@ FlyingDiamond::FlyingDiamond()
                         1.0f, 1.2f, 1.0f}) {}
 
 FlyingDiamond* FlyingDiamond::create() {
-    auto* diamond = new FlyingDiamond();
-    if (!diamond->init()) {
-        delete diamond;
-        return nullptr;
-    }
-    diamond->autorelease();
-    return diamond;
+    return engine::made(new FlyingDiamond());
 }
 
 bool FlyingDiamond::init() { return Node::init() && initPieces(); }

@@ -5,6 +5,7 @@
 #include "platform/actions/ActionInstant.h"
 #include "platform/actions/CardinalSplineTo.h"
 #include "platform/scene/Sprite.h"
+#include "platform/base/Create.h"
 
 using engine::Vec2;
 
@@ -17,13 +18,7 @@ float flightTime() { return 0.5f + 0.3f * static_cast<float>(RandomUtil::nextRea
 }  // namespace
 
 FlyingExp* FlyingExp::create() {
-    auto* node = new FlyingExp();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return engine::made(new FlyingExp());
 }
 
 bool FlyingExp::init() {

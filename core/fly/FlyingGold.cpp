@@ -10,6 +10,7 @@
 #include "platform/actions/ActionInstant.h"
 #include "platform/base/Macros.h"
 #include "platform/ui/ParticleSystemQuad.h"
+#include "platform/base/Create.h"
 
 using engine::ParticleSystemQuad;
 using engine::SkeletonAnimation;
@@ -31,13 +32,7 @@ FlyingGold::FlyingGold()
 FlyingGold::~FlyingGold() = default;
 
 FlyingGold* FlyingGold::create() {
-    auto* gold = new FlyingGold();
-    if (!gold->init()) {
-        delete gold;
-        return nullptr;
-    }
-    gold->autorelease();
-    return gold;
+    return engine::made(new FlyingGold());
 }
 
 bool FlyingGold::init() {

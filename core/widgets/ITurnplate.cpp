@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/log/logx.h"
+#include "platform/base/Create.h"
 
 namespace {
 constexpr float kPi = 3.1415927f;
@@ -10,13 +11,7 @@ constexpr double kDefaultStrike = 0.45;
 }  // namespace
 
 ITurnplate* ITurnplate::create() {
-    auto* wheel = new ITurnplate();
-    if (!wheel->init()) {
-        delete wheel;
-        return nullptr;
-    }
-    wheel->autorelease();
-    return wheel;
+    return engine::made(new ITurnplate());
 }
 
 // A quadratic Bezier (0, 1, 1) fed into a cubic one (0, 0, 1, 1): quick start, soft stop.

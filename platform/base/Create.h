@@ -19,4 +19,10 @@ T* made(T* object, Init init) {
     return autoreleased(object);
 }
 
+// The same for an object whose own init() sets it up.
+template <typename T>
+T* made(T* object) {
+    return made(object, [](T* o) { return o->init(); });
+}
+
 }  // namespace engine
