@@ -37,11 +37,7 @@ class FlyingTest : public lvtest::SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        using D = ScreenAdapter::detail;
-        D::s_win = engine::Size(960, 640);
-        D::s_center = Vec2(480, 320);
-        D::s_bottom = Vec2(480, 0);
-        D::s_top = Vec2(480, 640);
+        ScreenAdapter::InitAdaptingResolution();
         RandomUtil::seed(7);
         for (const char* sound : {"gold_start", "gold_tick", "gold_top_start"}) {
             MusicPlayer::getInstance()->preloadEffect(sound, std::string(sound) + ".mp3", false);

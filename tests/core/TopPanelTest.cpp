@@ -45,12 +45,7 @@ class TopPanelTest : public lvtest::SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        using D = ScreenAdapter::detail;
-        D::s_win = engine::Size(960, 640);
-        D::s_center = Vec2(480, 320);
-        D::s_top = Vec2(480, 640);
-        D::s_topLeft = Vec2(0, 640);
-        D::s_scaler = Vec2(1, 1);
+        ScreenAdapter::InitAdaptingResolution();
         engine::WallClock::setSource(&virtualNow);
         NetworkData::resetAll();
         UserData::reset();
