@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -71,16 +72,6 @@ bool plainRequest(const std::string& url, const std::vector<std::uint8_t>& body)
     return ok;
 }
 
-// A short breather between frames that is no system call: a yield per frame costs the worker and
-// the server more than a spinning core does.
-inline void cpuPause() {
-#if defined(__x86_64__) || defined(__i386__)
-    for (int spin = 0; spin < 16; ++spin) {
-        __builtin_ia32_pause();
-    }
-#endif
-}
-
 // One request along the road; the engine steps as fast as it can until the reply is delivered.
 bool roadRequest(net::Connection& connection, int& answered) {
     const int before = answered;
@@ -91,7 +82,10 @@ bool roadRequest(net::Connection& connection, int& answered) {
     const auto limit = Clock::now() + std::chrono::seconds(10);
     while (answered == before && Clock::now() < limit) {
         director->mainLoop();
-        cpuPause();
+        // Frames follow each other without pause; the yield only lets the worker and the server
+        // have the core when they need it. A thread that spins without yielding slows the other
+        // threads' transfers by a tenth or more on a virtual machine.
+        std::this_thread::yield();
     }
     return answered != before;
 }

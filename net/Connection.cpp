@@ -83,6 +83,8 @@ void Connection::send(const boost::shared_ptr<Protocol>& p, bool atHead) {
     } else {
         queue_->push_back(p);
     }
+    // The worker wakes to a free lock.
+    lock.unlock();
     wakeUp_.notify_one();
 }
 
@@ -97,6 +99,7 @@ void Connection::close() {
     queue_->cancel_all();
     Lock lock(mutex_);
     closed_ = true;
+    lock.unlock();
     wakeUp_.notify_all();
 }
 
@@ -190,7 +193,11 @@ void Connection::carry(const boost::shared_ptr<Protocol>& p) {
         options = optionsFor(*p);
         transfer = transfer_;
     }
-    queue_->finish(p, transfer->perform(options, *p));
+    TransferResult result = transfer->perform(options, *p);
+    // The reply goes to the engine thread first; the exchange (a socket to close, libcurl's handle to
+    // free) is let go after that, while the engine reads the reply.
+    const auto leftover = std::move(result.leftover);
+    queue_->finish(p, std::move(result));
     if (closed()) {
         return;
     }

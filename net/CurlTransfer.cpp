@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 namespace net {
@@ -45,6 +46,22 @@ void setBody(CURL* curl, Protocol& request) {
     }
 }
 
+// One exchange's libcurl handle and header list; freeing it closes the handle's connection.
+struct Exchange {
+    CURL* curl = curl_easy_init();
+    curl_slist* headers = nullptr;
+
+    Exchange() = default;
+    Exchange(const Exchange&) = delete;
+    Exchange& operator=(const Exchange&) = delete;
+    ~Exchange() {
+        if (curl != nullptr) {
+            curl_easy_cleanup(curl);
+        }
+        curl_slist_free_all(headers);
+    }
+};
+
 }  // namespace
 
 void CurlTransfer::globalInit() {
@@ -54,7 +71,8 @@ void CurlTransfer::globalInit() {
 
 TransferResult CurlTransfer::perform(const TransferOptions& options, Protocol& request) {
     TransferResult result;
-    CURL* curl = curl_easy_init();
+    auto exchange = std::make_shared<Exchange>();
+    CURL* curl = exchange->curl;
     if (curl == nullptr) {
         return result;
     }
@@ -75,8 +93,8 @@ TransferResult CurlTransfer::perform(const TransferOptions& options, Protocol& r
         curl_easy_setopt(curl, CURLOPT_TCP_KEEPINTVL, static_cast<long>(options.keepInterval));
     }
     // No "Expect: 100-continue" round trip before larger bodies.
-    curl_slist* headers = curl_slist_append(nullptr, "Expect:");
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    exchange->headers = curl_slist_append(nullptr, "Expect:");
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, exchange->headers);
     setBody(curl, request);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeReply);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.replyBytes);
@@ -86,8 +104,7 @@ TransferResult CurlTransfer::perform(const TransferOptions& options, Protocol& r
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     // libcurl reports 0 when no answer came; the request keeps its "no status" mark then.
     result.httpCode = status == 0 ? -1 : static_cast<std::int32_t>(status);
-    curl_easy_cleanup(curl);
-    curl_slist_free_all(headers);
+    result.leftover = std::move(exchange);
     return result;
 }
 

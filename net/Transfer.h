@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct TransferResult {
     std::int32_t curlCode = -1;
     std::int32_t httpCode = -1;
     std::vector<std::uint8_t> replyBytes;
+    // What is left of the exchange once the reply is in (libcurl's handle and its connection);
+    // releasing it closes them. The worker lets it go after handing the reply over.
+    std::shared_ptr<void> leftover;
 };
 
 // One blocking exchange of a request's body for the reply. The worker thread calls it with no lock

@@ -306,13 +306,17 @@ void Scheduler::sweep() {
 void Scheduler::performFunctionInEngineThread(std::function<void()> function) {
     std::lock_guard<std::mutex> lock(queueMutex_);
     queue_.push_back(std::move(function));
+    queued_.store(true, std::memory_order_release);
 }
 
 void Scheduler::runFunctionsFromOtherThreads() {
+    // Most frames have nothing queued: they look at the flag and leave the lock to the other threads.
+    if (!queued_.load(std::memory_order_acquire)) return;
     std::vector<std::function<void()>> batch;
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         batch.swap(queue_);
+        queued_.store(false, std::memory_order_relaxed);
     }
     for (auto& function : batch) {
         if (function) function();
@@ -322,6 +326,7 @@ void Scheduler::runFunctionsFromOtherThreads() {
 void Scheduler::removeAllFunctionsToBePerformed() {
     std::lock_guard<std::mutex> lock(queueMutex_);
     queue_.clear();
+    queued_.store(false, std::memory_order_relaxed);
 }
 
 void runOnEngineThread(std::function<void()> function) {

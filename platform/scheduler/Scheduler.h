@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -101,6 +102,7 @@ private:
 
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;
+    std::atomic<bool> queued_{false};  // queue_ holds something; set and cleared under queueMutex_
 };
 
 // The scheduler of the running director's engine thread queue: safe from any thread.

@@ -60,7 +60,7 @@ public:
         if (outcome.during) {
             outcome.during();
         }
-        return net::TransferResult{outcome.curlCode, outcome.httpCode, outcome.body};
+        return net::TransferResult{outcome.curlCode, outcome.httpCode, outcome.body, nullptr};
     }
 
     std::vector<Carried> carried() {
