@@ -1,5 +1,6 @@
 #include "app/HeadlessGame.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -102,8 +103,9 @@ int drive(const HeadlessOptions& options, RoadObserver& observer, const Printer&
 void waitForWorkers() {
     constexpr auto kLimit = std::chrono::seconds(5);
     const auto until = Clock::now() + kLimit;
-    while (Clock::now() < until && (NetworkHelper::Impl->runningWorkers() > 0 || NetworkHelper::BgClient->runningWorkers() > 0)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (net::Connection* connection : {NetworkHelper::Impl.get(), NetworkHelper::BgClient.get()}) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+        if (connection != nullptr) connection->waitForWorkers(std::max(left, std::chrono::milliseconds(0)));
     }
     // What they handed to the engine thread goes with them.
     engine::Director::getInstance()->getScheduler()->removeAllFunctionsToBePerformed();

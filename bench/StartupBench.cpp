@@ -1,7 +1,7 @@
 // Launch to the world map with --fast against the local test server, against the plain libcurl round
 // trips of the same requests (version, probe, login, purchase upload). Target: the road takes at most
-// twice its requests' own time. Both run in turn, so a busy machine slows both alike; the figures and
-// their ratio are printed at the end.
+// twice its requests' own time. Each iteration times one of each in turn, so a busy machine slows both
+// alike; the figures and their ratio are printed at the end.
 //
 //   cmake --preset release -B build/release && cmake --build build/release --target bench_startup
 //   build/release/bench/bench_startup
@@ -41,10 +41,14 @@ std::string scratch() {
     return folder;
 }
 
-// One launch on a fresh device with a purchase waiting; false unless the world map showed.
-bool roadOnce() {
+// A device that has never run the game.
+void freshDevice() {
     std::error_code ec;
     std::filesystem::remove_all(scratch(), ec);
+}
+
+// One launch on a fresh device with a purchase waiting; false unless the world map showed.
+bool launch() {
     HeadlessOptions options;
     options.writable = scratch();
     options.server = server().root();
@@ -95,42 +99,42 @@ bool send(const Request& r) {
     return ok;
 }
 
-template <class F>
-void timed(benchmark::State& state, Totals& totals, F once) {
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        if (!once()) {
-            state.SkipWithError("the run failed");
-            break;
-        }
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        totals.seconds += seconds;
-        ++totals.runs;
-    }
-}
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-void BM_RoadToWorldMap(benchmark::State& state) { timed(state, roadTotals, roadOnce); }
-
-void BM_PlainRoundTrips(benchmark::State& state) {
-    if (roadRequests().size() < 4 && !roadOnce()) {
+void BM_RoadAgainstItsRequests(benchmark::State& state) {
+    freshDevice();
+    if (roadRequests().size() < 4 && !launch()) {
         state.SkipWithError("no road to copy the requests from");
         return;
     }
     const std::vector<Request> requests = roadRequests();
-    timed(state, requestTotals, [&] {
+    for (auto _ : state) {
+        auto start = Clock::now();
         for (const Request& r : requests) {
-            if (!send(r)) return false;
+            if (!send(r)) {
+                state.SkipWithError("a plain request failed");
+                return;
+            }
         }
-        return true;
-    });
+        requestTotals.seconds += secondsSince(start);
+        ++requestTotals.runs;
+
+        state.PauseTiming();
+        freshDevice();
+        state.ResumeTiming();
+        start = Clock::now();
+        if (!launch()) {
+            state.SkipWithError("the road did not reach the world map");
+            return;
+        }
+        roadTotals.seconds += secondsSince(start);
+        ++roadTotals.runs;
+    }
 }
 
 }  // namespace
 
-// Alternating blocks of both, so that neither gets the quieter half of the run.
-BENCHMARK(BM_PlainRoundTrips)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
-BENCHMARK(BM_RoadToWorldMap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
+BENCHMARK(BM_RoadAgainstItsRequests)->Unit(benchmark::kMillisecond)->Iterations(60)->Repetitions(3);
 
 int main(int argc, char** argv) {
     curl_global_init(CURL_GLOBAL_DEFAULT);

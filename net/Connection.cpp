@@ -146,7 +146,16 @@ void Connection::main_thread(int /*index*/) {
         }
     }
     queue_->clear();
-    runningWorkers_.fetch_sub(1);
+    {
+        Lock lock(mutex_);
+        runningWorkers_.fetch_sub(1);
+    }
+    workersEnded_.notify_all();
+}
+
+bool Connection::waitForWorkers(std::chrono::milliseconds limit) {
+    Lock lock(mutex_);
+    return workersEnded_.wait_for(lock, limit, [this] { return runningWorkers_.load() == 0; });
 }
 
 boost::shared_ptr<Protocol> Connection::wait_for_request() {

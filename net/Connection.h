@@ -6,6 +6,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -60,6 +61,8 @@ public:
     void set_transfer(const boost::shared_ptr<Transfer>& transfer);
     // Workers still running (they end after `close`, once their transfer is over).
     int runningWorkers() const { return runningWorkers_.load(); }
+    // Waits at most `limit` for every worker to end (they do after `close`); true when none is left.
+    bool waitForWorkers(std::chrono::milliseconds limit);
 
     // One turn of a worker without waiting: takes the next live request, if any, carries it and hands
     // the delivery to the engine thread. Lets single-threaded tests drive the road step by step.
@@ -91,6 +94,7 @@ private:
     boost::shared_ptr<ProtoQueue> queue_;
     std::mutex mutex_;
     std::condition_variable wakeUp_;
+    std::condition_variable workersEnded_;
     TimeOutHandler timeOutHandler_;
     boost::shared_ptr<Transfer> transfer_;
     std::string caFile_;  // LocalData's copy of "server.crt", taken at the latest send

@@ -59,6 +59,11 @@ std::string valueText(const Value& value) {
     return value.asString();
 }
 
+// Whether the two are stored as the same line of the file.
+bool sameStored(const Value& a, const Value& b) {
+    return typeLetter(a) == typeLetter(b) && valueText(a) == valueText(b);
+}
+
 std::string checksum(const std::string& text, size_t length) {
     uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(length));
     char hex[16];
@@ -272,7 +277,15 @@ bool KeyValueStore::writeAtomically(const std::string& text) {
 
 bool KeyValueStore::flush() {
     std::lock_guard<std::mutex> lock(mutex_);
-    return writeAtomically(serialise(entries_));
+    // The file already holds these entries: nothing to write.
+    if (!unsaved_) {
+        return true;
+    }
+    if (!writeAtomically(serialise(entries_))) {
+        return false;
+    }
+    unsaved_ = false;
+    return true;
 }
 
 const Value* KeyValueStore::find(const std::string& key) const {
@@ -282,7 +295,12 @@ const Value* KeyValueStore::find(const std::string& key) const {
 
 void KeyValueStore::set(const std::string& key, Value value) {
     std::lock_guard<std::mutex> lock(mutex_);
-    entries_[key] = std::move(value);
+    auto [it, added] = entries_.try_emplace(key, value);
+    if (!added && sameStored(it->second, value)) {
+        return;
+    }
+    it->second = std::move(value);
+    unsaved_ = true;
 }
 
 std::string KeyValueStore::getStringForKey(const std::string& key, const std::string& defaultValue) const {
@@ -322,7 +340,9 @@ void KeyValueStore::setBoolForKey(const std::string& key, bool value) {
 
 void KeyValueStore::deleteValueForKey(const std::string& key) {
     std::lock_guard<std::mutex> lock(mutex_);
-    entries_.erase(key);
+    if (entries_.erase(key) > 0) {
+        unsaved_ = true;
+    }
 }
 
 }  // namespace engine

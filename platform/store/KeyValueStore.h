@@ -43,7 +43,8 @@ public:
     void deleteValueForKey(const std::string& key);
 
     // Writes the whole store; false (and logged) when the file could not be written, in which case the
-    // previous file is untouched.
+    // previous file is untouched. Without a change since the file was last read or written, there is
+    // nothing to write and it returns true at once.
     bool flush();
 
     const std::string& filePath() const { return filePath_; }
@@ -67,6 +68,7 @@ private:
     std::string filePath_;
     mutable std::mutex mutex_;
     std::map<std::string, Value> entries_;
+    bool unsaved_ = false;  // entries_ differ from the file
 };
 
 }  // namespace engine

@@ -302,7 +302,9 @@ TEST_F(ThreadedTransferTest, CloseDuringATransferDeliversNothingAndTheWorkerEnds
     EXPECT_EQ(server.journal().count("login"), 0u) << "still in transfer";
 
     c->close();
-    ASSERT_TRUE(nettest::stepUntil([&] { return c->runningWorkers() == 0; }));
+    // The worker ends once the held transfer is over.
+    ASSERT_TRUE(c->waitForWorkers(std::chrono::seconds(10)));
+    EXPECT_EQ(c->runningWorkers(), 0);
     nettest::stepEngine();
     EXPECT_EQ(outcome.callbacks, 0);
     EXPECT_EQ(outcome.errors, 0);

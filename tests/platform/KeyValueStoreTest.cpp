@@ -6,6 +6,9 @@
 
 #include <csignal>
 #include <climits>
+#include <filesystem>
+#include <functional>
+#include <string>
 
 #include "platform/files/FileUtils.h"
 #include "platform/log/SystemLog.h"
@@ -182,6 +185,60 @@ TEST_F(KeyValueStoreTest, AFlushThatCannotWriteFailsAndKeepsThePreviousFile) {
     EXPECT_FALSE(store.flush());
     EXPECT_EQ(SystemLog::takeCaptured().size(), 1u);
     EXPECT_EQ(lvtest::ScratchFolder::read(storePath()), valid);
+}
+
+TEST_F(KeyValueStoreTest, OnlyAFlushAfterAChangeWritesTheFile) {
+    int writes = 0;
+    KeyValueStore::setFlushHook([&writes](const char* stage) {
+        if (std::string(stage) == "renamed") ++writes;
+    });
+    KeyValueStore store(storePath());
+    store.setIntegerForKey("KEY_UID", -1);
+    store.setBoolForKey("KEY_MUSICENABLED", true);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(writes, 1);
+
+    // The same values again, or no change at all: the file already holds them.
+    store.setIntegerForKey("KEY_UID", -1);
+    store.setBoolForKey("KEY_MUSICENABLED", true);
+    store.deleteValueForKey("KEY_NEVER_SET");
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(writes, 1);
+
+    struct Change {
+        const char* what;
+        std::function<void(KeyValueStore&)> apply;
+    };
+    const Change changes[] = {
+        {"a new value", [](KeyValueStore& s) { s.setIntegerForKey("KEY_UID", 7); }},
+        {"a new key", [](KeyValueStore& s) { s.setStringForKey("KEY_UUID", "u"); }},
+        {"the same text as another kind", [](KeyValueStore& s) { s.setStringForKey("KEY_UID", "7"); }},
+        {"a deleted key", [](KeyValueStore& s) { s.deleteValueForKey("KEY_UUID"); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const int before = writes;
+        change.apply(store);
+        EXPECT_TRUE(store.flush());
+        EXPECT_EQ(writes, before + 1);
+    }
+    KeyValueStore::resetInstance();
+    KeyValueStore reread(storePath());
+    EXPECT_EQ(reread.getStringForKey("KEY_UID"), "7");
+    EXPECT_FALSE(reread.hasKey("KEY_UUID"));
+}
+
+TEST_F(KeyValueStoreTest, AChangeWhoseFlushFailedIsWrittenByTheNextFlush) {
+    const std::string missing = folder / "later";
+    KeyValueStore store(missing + "/store");
+    store.setIntegerForKey("KEY_UID", 42);
+    EXPECT_FALSE(store.flush());
+    SystemLog::takeCaptured();
+
+    // The folder appears (the disk is writable again): the change is still to be written.
+    std::filesystem::create_directories(missing);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(KeyValueStore(missing + "/store").getIntegerForKey("KEY_UID"), 42);
 }
 
 }  // namespace
