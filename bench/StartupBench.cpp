@@ -11,7 +11,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/HeadlessGame.h"
@@ -47,18 +49,47 @@ void freshDevice() {
     std::filesystem::remove_all(scratch(), ec);
 }
 
-// One launch on a fresh device with a purchase waiting; false unless the world map showed.
-bool launch() {
+// The transcript goes nowhere; the moment its "world map shown" line arrives is kept. What the app
+// does after that (closing connections, freeing the engine) is not part of the road.
+class WorldMapClock {
+public:
+    WorldMapClock() : file_(fopencookie(this, "w", cookie_io_functions_t{nullptr, &WorldMapClock::write, nullptr, nullptr})) {}
+    ~WorldMapClock() {
+        if (file_ != nullptr) std::fclose(file_);
+    }
+    WorldMapClock(const WorldMapClock&) = delete;
+    WorldMapClock& operator=(const WorldMapClock&) = delete;
+
+    std::FILE* file() const { return file_; }
+    const std::optional<Clock::time_point>& shownAt() const { return shownAt_; }
+
+private:
+    static ssize_t write(void* self, const char* data, size_t size) {
+        auto* clock = static_cast<WorldMapClock*>(self);
+        if (!clock->shownAt_ && std::string_view(data, size).find("world map shown") != std::string_view::npos) {
+            clock->shownAt_ = Clock::now();
+        }
+        return static_cast<ssize_t>(size);
+    }
+
+    std::FILE* file_;
+    std::optional<Clock::time_point> shownAt_;
+};
+
+// One launch on a fresh device with a purchase waiting: the seconds from launch to the world map, or
+// nothing when it did not show.
+std::optional<double> launch() {
     HeadlessOptions options;
     options.writable = scratch();
     options.server = server().root();
     options.fast = true;
     options.maxSeconds = 30;
     options.pendingPurchases = {"coins_1"};
-    std::FILE* sink = std::fopen("/dev/null", "w");
-    const int status = HeadlessGame::run(options, sink);
-    std::fclose(sink);
-    return status == HeadlessGame::WORLD_MAP;
+    WorldMapClock worldMap;
+    const auto start = Clock::now();
+    const int status = HeadlessGame::run(options, worldMap.file());
+    if (status != HeadlessGame::WORLD_MAP || !worldMap.shownAt()) return std::nullopt;
+    return std::chrono::duration<double>(*worldMap.shownAt() - start).count();
 }
 
 std::size_t discard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
@@ -103,7 +134,7 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 
 void BM_RoadAgainstItsRequests(benchmark::State& state) {
     freshDevice();
-    if (roadRequests().size() < 4 && !launch()) {
+    if (roadRequests().size() < 4 && !launch().has_value()) {
         state.SkipWithError("no road to copy the requests from");
         return;
     }
@@ -122,12 +153,12 @@ void BM_RoadAgainstItsRequests(benchmark::State& state) {
         state.PauseTiming();
         freshDevice();
         state.ResumeTiming();
-        start = Clock::now();
-        if (!launch()) {
+        const std::optional<double> road = launch();
+        if (!road) {
             state.SkipWithError("the road did not reach the world map");
             return;
         }
-        roadTotals.seconds += secondsSince(start);
+        roadTotals.seconds += *road;
         ++roadTotals.runs;
     }
 }
