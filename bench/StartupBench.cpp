@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/HeadlessGame.h"
+#include "app/HeadlessStore.h"
 #include "testserver/TestServer.h"
 
 namespace {
@@ -43,10 +44,12 @@ std::string scratch() {
     return folder;
 }
 
-// A device that has never run the game.
+// A device that has never run the game, whose store holds a purchase the game has not seen yet.
 void freshDevice() {
     std::error_code ec;
     std::filesystem::remove_all(scratch(), ec);
+    std::filesystem::create_directories(scratch(), ec);
+    HeadlessStore(scratch() + "/store.txt").buy("coins_1");
 }
 
 // The transcript goes nowhere; the moment its "world map shown" line arrives is kept. What the app
@@ -76,15 +79,14 @@ private:
     std::optional<Clock::time_point> shownAt_;
 };
 
-// One launch on a fresh device with a purchase waiting: the seconds from launch to the world map, or
-// nothing when it did not show.
+// One launch of the prepared device: the seconds from launch to the world map, or nothing when it did
+// not show.
 std::optional<double> launch() {
     HeadlessOptions options;
     options.writable = scratch();
     options.server = server().root();
     options.fast = true;
     options.maxSeconds = 30;
-    options.pendingPurchases = {"coins_1"};
     WorldMapClock worldMap;
     const auto start = Clock::now();
     const int status = HeadlessGame::run(options, worldMap.file());
