@@ -18,6 +18,8 @@ size_t discardBody(char*, size_t size, size_t count, void*) { return size * coun
 
 }  // namespace
 
+NetworkUtil::Probe NetworkUtil::startProbe = &NetworkUtil::check_asyn;
+
 void NetworkUtil::check_asyn(const std::vector<std::string>& roots, int seconds, Callback callback) {
     curl_global_init(CURL_GLOBAL_ALL);
     // Read here, on the engine thread, so the probe thread touches only its own copies.

@@ -9,6 +9,11 @@
 class NetworkUtil {
 public:
     using Callback = std::function<void(const std::string&)>;
+    using Probe = std::function<void(const std::vector<std::string>& roots, int seconds, Callback callback)>;
+
+    // The probe the start-up road starts: check_asyn, unless a test wraps it to see the roots and the
+    // limit each probe gets.
+    static Probe startProbe;
 
     // Copies the roots and the callback, starts a detached thread that probes the roots in list order
     // and returns at once. The callback runs on the engine thread with the first root that answered

@@ -11,6 +11,8 @@
 #include "core/startup/AppLoading.h"
 #include "core/topbar/TopPanel.h"
 #include "features/shop/Payment.h"
+#include "features/social/FacebookManager.h"
+#include "features/social/GooglePlusManager.h"
 #include "lobby/LumenValeLoading.h"
 #include "lobby/LumenvaleControl.h"
 #include "lobby/OnlineBonusManager.h"
@@ -104,10 +106,8 @@ void GameManager::reLoginGame(bool logoutFacebook, bool logoutGooglePlus) {
     Payment::getInstance()->stopOnlineTime();
     OnlineBonusManager::getInstance()->reset();
     UserData::reset();
-    // The social sign-outs (FacebookManager::Logout, GooglePlusManager::logout) are called here once
-    // the social log-on service offers them.
-    if (logoutFacebook) logx::warn("Facebook sign-out is not available yet");
-    if (logoutGooglePlus) logx::warn("Google+ sign-out is not available yet");
+    if (logoutFacebook) FacebookManager::Logout();
+    if (logoutGooglePlus) GooglePlusManager::logout();
     if (NetworkHelper::Impl) NetworkHelper::Impl->cancel_all();
     MusicPlayer::getInstance()->unloadAllReleasable(true);
     _placeType.reset();

@@ -13,7 +13,6 @@
 #include "core/fly/AllFlyingManager.h"
 #include "core/host/AndroidControl.h"
 #include "core/host/SlotHelper.h"
-#include "core/log/logx.h"
 #include "core/navigation/GameManager.h"
 #include "core/screen/ScreenAdapter.h"
 #include "core/startup/AppDelegate.h"
@@ -256,7 +255,7 @@ void AppLoading::startLoading() {
 }
 
 void AppLoading::probe(int seconds) {
-    NetworkUtil::check_asyn(entrys_, seconds, whileAlive([this](const std::string& root) { onCheckUrlsEnded(root); }));
+    NetworkUtil::startProbe(entrys_, seconds, whileAlive([this](const std::string& root) { onCheckUrlsEnded(root); }));
     setStatus(searchingText);
 }
 
@@ -274,9 +273,7 @@ void AppLoading::onCheckUrlsEnded(const std::string& root) {
     LoginHandler::send([this](int status, void* data) { onUserLoginFinished(status, data); }, this);
     if (GameManager::getFriendsAgain) {
         GameManager::getFriendsAgain = false;
-        // The host is asked for the friend list here once the social log-on offers it
-        // (FacebookManager::GetFriends).
-        if (FacebookManager::isFacebookLogon) logx::info("friend list wanted again after the log-in");
+        if (FacebookManager::isFacebookLogon) FacebookManager::GetFriends();
     }
 }
 

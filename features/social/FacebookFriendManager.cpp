@@ -49,6 +49,15 @@ void FacebookFriendManager::initFriendInf() {
     timeStamp_ = Utils::getCurrentTime() / 1000;
 }
 
+void FacebookFriendManager::resetAll() {
+    ready_ = false;
+    timeStamp_ = 0;
+    friends_.clear();
+    nodes_.clear();
+    onlineList_.clear();
+    offlineList_.clear();
+}
+
 const FriendItem* FacebookFriendManager::getFriendInfo(const std::string& id) const {
     auto it = friends_.find(id);
     return it != friends_.end() ? &it->second : &fallback_;

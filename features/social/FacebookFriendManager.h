@@ -33,11 +33,15 @@ public:
     // ranking is ready at once.
     void initFriendInf();
     void friendRankCallBack(int status, void* data);
+    // Facebook sign-out: forgets the friends, their nodes, the ranking and its time stamp.
+    void resetAll();
 
     bool isReady() const { return ready_; }
     long long getTimeStamp() const { return timeStamp_; }
     const std::vector<std::string>& getOnlineList() const { return onlineList_; }
     const std::vector<std::string>& getOfflineList() const { return offlineList_; }
+    // Mission node index to the friend standing on it.
+    const std::map<int, std::string>& getNodeMap() const { return nodes_; }
     // The stored friend, or the fallback entry for an unknown id.
     const FriendItem* getFriendInfo(const std::string& id) const;
 

@@ -10,9 +10,13 @@
 #include "core/navigation/GameManager.h"
 #include "core/topbar/TopPanel.h"
 #include "core/startup/AppLoading.h"
+#include "features/social/FacebookManager.h"
+#include "features/social/GooglePlusManager.h"
 #include "lobby/BaseLumenvaleView.h"
 #include "lobby/LumenValeLoading.h"
 #include "net/ErrorDialog.h"
+#include "net/NetworkUtil.h"
+#include "platform/events/EventDispatcher.h"
 #include "net/download/SourceManager.h"
 #include "tests/app/support/RoadFixture.h"
 
@@ -22,7 +26,45 @@ using namespace std::chrono_literals;
 using testserver::Fault;
 using Button = GeneralDialog::Button;
 
-class StartupRoadTest : public lvtest::RoadFixture {};
+class StartupRoadTest : public lvtest::RoadFixture {
+protected:
+    void TearDown() override {
+        RoadFixture::TearDown();
+        signOutOfBoth();
+    }
+    static void signOutOfBoth() {
+        FacebookManager::isFacebookLogon = false;
+        GooglePlusManager::isLogin = false;
+        GameManager::getFriendsAgain = false;
+    }
+    static std::size_t hostCallsOf(const std::string& method) {
+        std::size_t count = 0;
+        for (const auto& record : engine::JniHelper::headlessHost()->callsOf(kHostClass, method)) {
+            EXPECT_EQ(record.call.signature, "()V") << method;
+            ++count;
+        }
+        return count;
+    }
+    static constexpr const char* kHostClass = "com/brightharbor/lumenvale/j";
+};
+
+// Lets the road's probes run as they would while telling the test the roots and limit of each.
+class ProbeWatch {
+public:
+    explicit ProbeWatch(std::function<void(const std::vector<std::string>&, int)> seen) : real_(NetworkUtil::startProbe) {
+        NetworkUtil::startProbe = [real = real_, seen = std::move(seen)](const std::vector<std::string>& roots, int seconds,
+                                                                          NetworkUtil::Callback callback) {
+            seen(roots, seconds);
+            real(roots, seconds, std::move(callback));
+        };
+    }
+    ~ProbeWatch() { NetworkUtil::startProbe = real_; }
+    ProbeWatch(const ProbeWatch&) = delete;
+    ProbeWatch& operator=(const ProbeWatch&) = delete;
+
+private:
+    NetworkUtil::Probe real_;
+};
 
 TEST_F(StartupRoadTest, RoadShowsTheStatusTextsInOrderAndOpensTheWorldMap) {
     const int resets = BaseLumenvaleView::resetCount;
@@ -92,6 +134,12 @@ TEST_F(StartupRoadTest, NoAnsweringRootOffersRetryWhichProbesAgainAndQuit) {
     auto version = versionWith(false, false, {});
     version.entrys = std::vector<std::string>{dead};
     server.scenario().setVersion(version);
+    struct Probed {
+        std::vector<std::string> roots;
+        int seconds;
+    };
+    std::vector<Probed> probes;
+    const ProbeWatch watch([&](const std::vector<std::string>& roots, int seconds) { probes.push_back({roots, seconds}); });
     launch();
     ASSERT_TRUE(waitForDialog(AppLoading::noServerText));
     EXPECT_EQ(observer->describeDialog(openDialog()), "\"No servers are currently available\" [Retry | Quit]");
@@ -104,6 +152,12 @@ TEST_F(StartupRoadTest, NoAnsweringRootOffersRetryWhichProbesAgainAndQuit) {
                std::count(status.begin(), status.end(), "\"No servers are currently available\"") == 2;
     }));
     ASSERT_TRUE(waitForDialog(AppLoading::noServerText));
+    // The first probe waits long for a slow network; Retry asks the same roots with the short limit.
+    ASSERT_EQ(probes.size(), 2u);
+    EXPECT_EQ(probes[0].seconds, 30);
+    EXPECT_EQ(probes[1].seconds, 10);
+    EXPECT_EQ(probes[0].roots, std::vector<std::string>{dead});
+    EXPECT_EQ(probes[1].roots, probes[0].roots);
     press(Button::QUIT_BUTTON);
     EXPECT_TRUE(stepUntil([&] { return ended(); }));
     EXPECT_EQ(server.journal().count("login"), 0u);
@@ -182,6 +236,64 @@ TEST_F(StartupRoadTest, ReLoginRunsTheRoadAgainFromTheVersionCheck) {
     EXPECT_EQ(UserData::placeId, 0);
     // The second start-up lists the lobby's art once, as the first did.
     EXPECT_EQ(LumenValeLoading::s_images.size(), lobbyImages);
+}
+
+TEST_F(StartupRoadTest, FriendListIsAskedForAfterTheLoginOnlyWhenWantedAndSignedIn) {
+    struct Case {
+        bool wanted;
+        bool signedIn;
+        std::size_t asked;
+    };
+    for (const Case& c : {Case{true, true, 1}, Case{true, false, 0}, Case{false, true, 0}}) {
+        SCOPED_TRACE(testing::Message() << "wanted " << c.wanted << ", signed in " << c.signedIn);
+        GameManager::getFriendsAgain = c.wanted;
+        FacebookManager::isFacebookLogon = c.signedIn;
+        launch();
+        ASSERT_TRUE(reachWorldMap());
+        EXPECT_EQ(hostCallsOf("ff"), c.asked);
+        EXPECT_FALSE(GameManager::getFriendsAgain);
+        EXPECT_EQ(FacebookManager::isFacebookLogon, c.signedIn);
+    }
+}
+
+TEST_F(StartupRoadTest, ReLoginSignsOutOfEachNetworkItIsAskedToBeforeTheRoadRunsAgain) {
+    struct Case {
+        bool facebook;
+        bool googlePlus;
+    };
+    launch();
+    ASSERT_TRUE(reachWorldMap());
+    for (const Case& c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(testing::Message() << "facebook " << c.facebook << ", google+ " << c.googlePlus);
+        FacebookManager::isFacebookLogon = true;
+        GooglePlusManager::isLogin = true;
+        engine::JniHelper::headlessHost()->takeCalls();
+        // The sign-outs come after the player's data is reset and before the place is forgotten.
+        std::vector<std::string> heard;
+        auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+        auto onSignOut = [&](const std::string& name) {
+            return [&heard, name](engine::EventCustom*) {
+                EXPECT_FALSE(UserData::isLogin);
+                EXPECT_EQ(UserData::placeId, 0);
+                heard.push_back(name);
+            };
+        };
+        auto* fb = dispatcher->addCustomEventListener(FacebookManager::logOutEvent, onSignOut("facebook"));
+        auto* gp = dispatcher->addCustomEventListener(GooglePlusManager::logOutEvent, onSignOut("google+"));
+        GameManager::reLoginGame(c.facebook, c.googlePlus);
+        dispatcher->removeEventListener(fb);
+        dispatcher->removeEventListener(gp);
+
+        EXPECT_EQ(hostCallsOf("flo"), c.facebook ? 1u : 0u);
+        EXPECT_EQ(hostCallsOf("gplo"), c.googlePlus ? 1u : 0u);
+        EXPECT_EQ(FacebookManager::isFacebookLogon, !c.facebook);
+        EXPECT_EQ(GooglePlusManager::isLogin, !c.googlePlus);
+        std::vector<std::string> expected;
+        if (c.facebook) expected.push_back("facebook");
+        if (c.googlePlus) expected.push_back("google+");
+        EXPECT_EQ(heard, expected);
+        ASSERT_TRUE(reachWorldMap());
+    }
 }
 
 }  // namespace
