@@ -51,9 +51,11 @@ protected:
 // Lets the road's probes run as they would while telling the test the roots and limit of each.
 class ProbeWatch {
 public:
-    explicit ProbeWatch(std::function<void(const std::vector<std::string>&, int)> seen) : real_(NetworkUtil::startProbe) {
-        NetworkUtil::startProbe = [real = real_, seen = std::move(seen)](const std::vector<std::string>& roots, int seconds,
-                                                                          NetworkUtil::Callback callback) {
+    using Seen = std::function<void(const std::vector<std::string>& roots, int seconds)>;
+
+    explicit ProbeWatch(Seen seen) : real_(NetworkUtil::startProbe) {
+        NetworkUtil::startProbe = [real = real_, seen = std::move(seen)](const std::vector<std::string>& roots,
+                                                                          int seconds, NetworkUtil::Callback callback) {
             seen(roots, seconds);
             real(roots, seconds, std::move(callback));
         };
@@ -139,7 +141,9 @@ TEST_F(StartupRoadTest, NoAnsweringRootOffersRetryWhichProbesAgainAndQuit) {
         int seconds;
     };
     std::vector<Probed> probes;
-    const ProbeWatch watch([&](const std::vector<std::string>& roots, int seconds) { probes.push_back({roots, seconds}); });
+    const ProbeWatch watch([&](const std::vector<std::string>& roots, int seconds) {
+        probes.push_back({roots, seconds});
+    });
     launch();
     ASSERT_TRUE(waitForDialog(AppLoading::noServerText));
     EXPECT_EQ(observer->describeDialog(openDialog()), "\"No servers are currently available\" [Retry | Quit]");
