@@ -50,7 +50,8 @@ bool readBool(const std::string& key, bool fallback) { return store().getBoolFor
 void writeText(const std::string& key, const std::string& value) { store().setStringForKey(key, value); }
 void writeInt(const std::string& key, int value) { store().setIntegerForKey(key, value); }
 void writeBool(const std::string& key, bool value) { store().setBoolForKey(key, value); }
-void flush() { store().flush(); }
+// Saved on the store's writer thread: the engine thread never waits for the disk.
+void flush() { store().flushInBackground(); }
 
 // Copies a bundled file into the writable folder and gives the copy's path.
 std::string copyCertificate(const std::string& name) {

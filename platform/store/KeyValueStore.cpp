@@ -4,10 +4,12 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <system_error>
 
 #include "platform/files/FileUtils.h"
 #include "platform/log/SystemLog.h"
@@ -275,17 +277,97 @@ bool KeyValueStore::writeAtomically(const std::string& text) {
     return true;
 }
 
-bool KeyValueStore::flush() {
+bool KeyValueStore::write(const std::string& text, std::uint64_t at) {
+    std::lock_guard<std::mutex> writing(writeMutex_);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (at <= written_) {
+            return true;  // a later write already holds these changes
+        }
+    }
+    const bool ok = writeAtomically(text);
     std::lock_guard<std::mutex> lock(mutex_);
-    // The file already holds these entries: nothing to write.
-    if (!unsaved_) {
-        return true;
+    if (ok) {
+        written_ = std::max(written_, at);
+    } else if (queued_ == at && !pending_) {
+        queued_ = written_;  // so the next background flush asks again
     }
-    if (!writeAtomically(serialise(entries_))) {
-        return false;
+    return ok;
+}
+
+bool KeyValueStore::flush() {
+    std::string text;
+    std::uint64_t at = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        // The file already holds these entries: nothing to write.
+        if (changes_ == written_) {
+            return true;
+        }
+        text = serialise(entries_);
+        at = changes_;
     }
-    unsaved_ = false;
-    return true;
+    return write(text, at);
+}
+
+void KeyValueStore::flushInBackground() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (changes_ == written_ || changes_ == queued_) {
+        return;
+    }
+    pending_ = serialise(entries_);
+    queued_ = changes_;
+    if (writerRunning_) {
+        return;  // the running writer takes it next
+    }
+    if (writer_.joinable()) {
+        writer_.join();  // ended: it clears writerRunning_ as its last step
+    }
+    try {
+        writer_ = std::thread(&KeyValueStore::writeQueued, this);
+        writerRunning_ = true;
+    } catch (const std::system_error& e) {
+        logError(std::string("no writer thread for the key-value store (") + e.what() + "); writing now");
+        std::string text = std::move(*pending_);
+        pending_.reset();
+        const std::uint64_t at = queued_;
+        lock.unlock();
+        write(text, at);
+    }
+}
+
+void KeyValueStore::writeQueued() {
+    for (;;) {
+        std::string text;
+        std::uint64_t at = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!pending_) {
+                writerRunning_ = false;
+                writerIdle_.notify_all();
+                return;
+            }
+            text = std::move(*pending_);
+            pending_.reset();
+            at = queued_;
+        }
+        const bool ok = write(text, at);
+        std::lock_guard<std::mutex> lock(mutex_);
+        lastWriteFailed_ = !ok;
+    }
+}
+
+bool KeyValueStore::waitForWrites() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    writerIdle_.wait(lock, [this] { return !writerRunning_; });
+    return !lastWriteFailed_;
+}
+
+KeyValueStore::~KeyValueStore() {
+    waitForWrites();
+    if (writer_.joinable()) {
+        writer_.join();
+    }
 }
 
 const Value* KeyValueStore::find(const std::string& key) const {
@@ -300,7 +382,7 @@ void KeyValueStore::set(const std::string& key, Value value) {
         return;
     }
     it->second = std::move(value);
-    unsaved_ = true;
+    ++changes_;
 }
 
 std::string KeyValueStore::getStringForKey(const std::string& key, const std::string& defaultValue) const {
@@ -341,7 +423,7 @@ void KeyValueStore::setBoolForKey(const std::string& key, bool value) {
 void KeyValueStore::deleteValueForKey(const std::string& key) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (entries_.erase(key) > 0) {
-        unsaved_ = true;
+        ++changes_;
     }
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/files/Value.h"
 
@@ -12,6 +16,9 @@ namespace engine {
 // The persisted key-value store: text, integer and boolean values under text keys. Setters change the
 // store in memory; flush() writes the whole store to its file atomically (temporary file, sync, rename,
 // sync of the folder), so a crash at any moment leaves either the previous file or the new one.
+// flushInBackground() makes the same write on the store's writer thread, so the engine thread never
+// waits for the disk; writes land in the order they were asked for, and a newer one replaces an older
+// one still waiting.
 //
 // File format, version 1 (ours; UTF-8 text, byte lengths so keys and values may hold anything):
 //   "lvkv 1\n"
@@ -31,6 +38,10 @@ public:
     static void resetInstance();
 
     explicit KeyValueStore(std::string filePath);
+    // Waits for the writes asked for so far.
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
 
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = "") const;
     int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
@@ -46,11 +57,17 @@ public:
     // previous file is untouched. Without a change since the file was last read or written, there is
     // nothing to write and it returns true at once.
     bool flush();
+    // Hands the store as it is now to the writer thread and returns at once. A write that fails is
+    // logged and made again by the next flush of either kind.
+    void flushInBackground();
+    // Blocks until the writer thread has no write left; false when the last one it made failed.
+    bool waitForWrites();
 
     const std::string& filePath() const { return filePath_; }
 
-    // Called at fixed points inside flush(): "partial" (half the bytes written to the temporary file),
-    // "written", "synced", "renamed". Tests stop the process there to prove the write is atomic.
+    // Called at fixed points inside a write: "partial" (half the bytes written to the temporary file),
+    // "written", "synced", "renamed", on the thread that writes. Tests stop the process there to prove
+    // the write is atomic; set it while no write is running.
     using FlushHook = std::function<void(const char* stage)>;
     static void setFlushHook(FlushHook hook);
 
@@ -62,13 +79,25 @@ private:
     void load();
     void setAside(const std::string& reason);
     bool writeAtomically(const std::string& text);
+    // Writes the entries as they were at change number `at`, unless the file already holds a later one.
+    bool write(const std::string& text, std::uint64_t at);
+    void writeQueued();
     const Value* find(const std::string& key) const;
     void set(const std::string& key, Value value);
 
     std::string filePath_;
     mutable std::mutex mutex_;
     std::map<std::string, Value> entries_;
-    bool unsaved_ = false;  // entries_ differ from the file
+    // Changes are numbered: the latest made, the latest on disk, the latest handed to the writer.
+    std::uint64_t changes_ = 0;
+    std::uint64_t written_ = 0;
+    std::uint64_t queued_ = 0;
+    std::optional<std::string> pending_;  // the text the writer thread writes next, at queued_
+    bool lastWriteFailed_ = false;
+    bool writerRunning_ = false;
+    std::condition_variable writerIdle_;
+    std::thread writer_;        // runs while there is something to write, then ends
+    std::mutex writeMutex_;     // one write at a time, from either path
 };
 
 }  // namespace engine

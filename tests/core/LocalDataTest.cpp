@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 
@@ -60,9 +61,11 @@ protected:
     static KeyValueStore& store() { return *KeyValueStore::getInstance(); }
 
     int countFlushes(const std::function<void()>& work) {
-        int flushes = 0;
+        store().waitForWrites();
+        std::atomic<int> flushes{0};
         KeyValueStore::setFlushHook([&](const char* stage) { flushes += std::string(stage) == "renamed"; });
         work();
+        store().waitForWrites();
         KeyValueStore::setFlushHook(nullptr);
         return flushes;
     }
@@ -203,6 +206,8 @@ TEST_F(LocalDataTest, DeclinedUpdateIsSkippedOnTheNextThreeLaunches) {
 TEST_F(LocalDataTest, CorruptStoreLosesOnlyItself) {
     local().loadAllInitData();
     local().saveUid(123);
+    // The file is garbled after the save has landed, as between two runs.
+    store().waitForWrites();
     device.write(KeyValueStore::kFileName, "lvkv 1\ngarbage that is no store");
 
     relaunch();

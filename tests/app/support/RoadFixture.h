@@ -80,6 +80,7 @@ protected:
             return NetworkHelper::Impl->runningWorkers() == 0 && NetworkHelper::BgClient->runningWorkers() == 0;
         });
         engine::Director::getInstance()->mainLoop();
+        engine::KeyValueStore::getInstance()->waitForWrites();
         StaticAutoRelease::purge();
         GeneralDialogManager::updateDialog();
         GeneralDialogManager::setParent(nullptr);

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <string>
+
+#include "platform/log/SystemLog.h"
+#include "platform/store/KeyValueStore.h"
+#include "tests/platform/ScratchFolder.h"
+
+namespace {
+
+using engine::KeyValueStore;
+using engine::SystemLog;
+
+// Saves made on the store's writer thread.
+class KeyValueStoreWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override { SystemLog::setCapturing(true); }
+    void TearDown() override {
+        KeyValueStore::setFlushHook(nullptr);
+        SystemLog::setCapturing(false);
+    }
+
+    std::string storePath() const { return folder / KeyValueStore::kFileName; }
+
+    lvtest::ScratchFolder folder;
+};
+
+// The writer thread is held inside its first write while the game goes on changing and saving: the
+// waiting saves become one write of the newest values, and nothing older lands after it.
+TEST_F(KeyValueStoreWriterTest, BackgroundSavesLandInOrderAndTheNewestWins) {
+    std::mutex gate;
+    std::condition_variable opened;
+    bool held = false;
+    bool release = false;
+    std::atomic<int> writes{0};
+    KeyValueStore::setFlushHook([&](const char* stage) {
+        if (std::string(stage) != "renamed") return;
+        std::unique_lock<std::mutex> lock(gate);
+        if (++writes == 1) {
+            held = true;
+            opened.notify_all();
+            opened.wait(lock, [&] { return release; });
+        }
+    });
+    {
+        KeyValueStore store(storePath());
+        store.setIntegerForKey("KEY_COINS", 1);
+        store.flushInBackground();
+        {
+            std::unique_lock<std::mutex> lock(gate);
+            opened.wait(lock, [&] { return held; });
+        }
+        for (int coins = 2; coins <= 5; ++coins) {
+            store.setIntegerForKey("KEY_COINS", coins);
+            store.flushInBackground();
+        }
+        // Readers are never held up by the disk.
+        EXPECT_EQ(store.getIntegerForKey("KEY_COINS"), 5);
+        {
+            std::lock_guard<std::mutex> lock(gate);
+            release = true;
+        }
+        opened.notify_all();
+        EXPECT_TRUE(store.waitForWrites());
+        EXPECT_EQ(writes, 2);
+        EXPECT_EQ(KeyValueStore(storePath()).getIntegerForKey("KEY_COINS"), 5);
+
+        // A save asked for and not yet written is written before the store goes.
+        store.setIntegerForKey("KEY_COINS", 6);
+        store.flushInBackground();
+    }
+    KeyValueStore::setFlushHook(nullptr);
+    EXPECT_EQ(KeyValueStore(storePath()).getIntegerForKey("KEY_COINS"), 6);
+}
+
+TEST_F(KeyValueStoreWriterTest, AFailedBackgroundSaveIsLoggedAndMadeAgainByTheNextSave) {
+    const std::string missing = folder / "later";
+    KeyValueStore store(missing + "/store");
+    store.setIntegerForKey("KEY_UID", 42);
+    store.flushInBackground();
+    EXPECT_FALSE(store.waitForWrites());
+    EXPECT_EQ(SystemLog::takeCaptured().size(), 1u);
+
+    std::filesystem::create_directories(missing);
+    store.flushInBackground();
+    EXPECT_TRUE(store.waitForWrites());
+    EXPECT_EQ(KeyValueStore(missing + "/store").getIntegerForKey("KEY_UID"), 42);
+}
+
+}  // namespace
