@@ -26,6 +26,11 @@ std::string argument(const engine::JavaCall& call, std::size_t index) {
 
 HeadlessStore::HeadlessStore(std::string file) : file_(std::move(file)) { load(); }
 
+HeadlessStore::~HeadlessStore() {
+    std::lock_guard lock(mutex_);
+    if (consumedUnsaved_) save();
+}
+
 void HeadlessStore::load() {
     std::ifstream in(file_);
     std::string line;
@@ -60,6 +65,7 @@ HeadlessStore::Purchase HeadlessStore::buy(const std::string& productId) {
     p.signature = "signed:" + p.hostId;
     purchases_.push_back(p);
     save();
+    consumedUnsaved_ = false;
     return p;
 }
 
@@ -69,7 +75,10 @@ void HeadlessStore::consume(const std::string& hostId) {
     if (it == purchases_.end()) return;
     purchases_.erase(it);
     consumed_.push_back(hostId);
-    save();
+    // A device's store confirms a consume in its own time, not during the game's call: this one writes
+    // it with the next purchase or when it closes. A run that ends before that only has the purchase
+    // delivered again at the next launch, where the server answers that it was already used.
+    consumedUnsaved_ = true;
 }
 
 std::vector<HeadlessStore::Purchase> HeadlessStore::unconsumed() const {

@@ -20,6 +20,10 @@ public:
     };
 
     explicit HeadlessStore(std::string file);
+    // Writes what the game consumed since the last write.
+    ~HeadlessStore();
+    HeadlessStore(const HeadlessStore&) = delete;
+    HeadlessStore& operator=(const HeadlessStore&) = delete;
 
     // Answers the host's store methods ("p": buy, "pcp": consume) from now on.
     void install(engine::HeadlessJavaHost& host);
@@ -41,4 +45,5 @@ private:
     std::vector<Purchase> purchases_;
     std::vector<std::string> consumed_;
     int serial_ = 0;
+    bool consumedUnsaved_ = false;
 };

@@ -1,7 +1,10 @@
 // Launch to the world map with --fast against the local test server, against the plain libcurl round
 // trips of the same requests (version, probe, login, purchase upload). Target: the road takes at most
 // twice its requests' own time. Each iteration times one of each in turn, so a busy machine slows both
-// alike; the figures and their ratio are printed at the end.
+// alike; the figures and their ratio are printed at the end, for two devices:
+//   returning  the device of the previous launch, with a purchase left pending since: the usual launch;
+//   first      a device that has never run the game: the launch also makes the device's folders, log
+//              files, identity and certificate copy.
 //
 //   cmake --preset release -B build/release && cmake --build build/release --target bench_startup
 //   build/release/bench/bench_startup
@@ -29,8 +32,14 @@ struct Totals {
     long runs = 0;
     double mean() const { return runs > 0 ? seconds / static_cast<double>(runs) : 0; }
 };
-Totals roadTotals;
-Totals requestTotals;
+
+enum Device { RETURNING, FIRST_LAUNCH };
+
+struct Figures {
+    Totals road;
+    Totals requests;
+};
+Figures figures[2];
 
 testserver::TestServer& server() {
     static testserver::TestServer instance;
@@ -44,13 +53,15 @@ std::string scratch() {
     return folder;
 }
 
-// A device that has never run the game, whose store holds a purchase the game has not seen yet.
-void freshDevice() {
+// Empties the device folder: a device that has never run the game.
+void wipeDevice() {
     std::error_code ec;
     std::filesystem::remove_all(scratch(), ec);
     std::filesystem::create_directories(scratch(), ec);
-    HeadlessStore(scratch() + "/store.txt").buy("coins_1");
 }
+
+// A purchase the game has not seen yet, waiting in the device's store.
+void buyBeforeLaunch() { HeadlessStore(scratch() + "/store.txt").buy("coins_1"); }
 
 // The transcript goes nowhere; the moment its "world map shown" line arrives is kept. What the app
 // does after that (closing connections, freeing the engine) is not part of the road.
@@ -102,10 +113,9 @@ struct Request {
     std::string body;
 };
 
-// The requests of one road as the server saw them.
-std::vector<Request> roadRequests() {
-    static std::vector<Request> requests;
-    if (!requests.empty()) return requests;
+// The requests of the last road as the server saw them.
+std::vector<Request> lastRoadRequests() {
+    std::vector<Request> requests;
     for (const char* command : {"version", "hello", "login", "iap"}) {
         auto entry = server().journal().last(command);
         if (entry) requests.push_back({entry->command, entry->method, entry->body});
@@ -135,12 +145,16 @@ bool send(const Request& r) {
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 void BM_RoadAgainstItsRequests(benchmark::State& state) {
-    freshDevice();
-    if (roadRequests().size() < 4 && !launch().has_value()) {
+    const auto device = static_cast<Device>(state.range(0));
+    Figures& out = figures[device];
+    // A first road, untimed: it leaves a returning device behind and shows the requests to copy.
+    wipeDevice();
+    buyBeforeLaunch();
+    const std::vector<Request> requests = launch().has_value() ? lastRoadRequests() : std::vector<Request>();
+    if (requests.size() < 4) {
         state.SkipWithError("no road to copy the requests from");
         return;
     }
-    const std::vector<Request> requests = roadRequests();
     for (auto _ : state) {
         auto start = Clock::now();
         for (const Request& r : requests) {
@@ -149,35 +163,47 @@ void BM_RoadAgainstItsRequests(benchmark::State& state) {
                 return;
             }
         }
-        requestTotals.seconds += secondsSince(start);
-        ++requestTotals.runs;
+        out.requests.seconds += secondsSince(start);
+        ++out.requests.runs;
 
         state.PauseTiming();
-        freshDevice();
+        if (device == FIRST_LAUNCH) wipeDevice();
+        buyBeforeLaunch();
         state.ResumeTiming();
         const std::optional<double> road = launch();
         if (!road) {
             state.SkipWithError("the road did not reach the world map");
             return;
         }
-        roadTotals.seconds += *road;
-        ++roadTotals.runs;
+        out.road.seconds += *road;
+        ++out.road.runs;
     }
+}
+
+void printFigures(const char* device, const Figures& f) {
+    const double road = f.road.mean() * 1000;
+    const double requests = f.requests.mean() * 1000;
+    std::printf("%s: road to the world map %.2f ms; its requests alone %.2f ms; ratio %.2f (target at most 2)\n",
+                device, road, requests, requests > 0 ? road / requests : 0.0);
 }
 
 }  // namespace
 
-BENCHMARK(BM_RoadAgainstItsRequests)->Unit(benchmark::kMillisecond)->Iterations(60)->Repetitions(3);
+BENCHMARK(BM_RoadAgainstItsRequests)
+    ->ArgName("first_launch")
+    ->Arg(RETURNING)
+    ->Arg(FIRST_LAUNCH)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60)
+    ->Repetitions(3);
 
 int main(int argc, char** argv) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const double road = roadTotals.mean() * 1000;
-    const double requests = requestTotals.mean() * 1000;
-    std::printf("road to the world map: %.2f ms; its requests alone: %.2f ms; ratio %.2f (target at most 2)\n", road,
-                requests, requests > 0 ? road / requests : 0.0);
+    printFigures("returning device", figures[RETURNING]);
+    printFigures("first launch", figures[FIRST_LAUNCH]);
     server().stop();
     curl_global_cleanup();
     return 0;

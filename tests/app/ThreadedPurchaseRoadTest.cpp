@@ -47,6 +47,12 @@ TEST_F(PurchaseRoadTest, PurchaseLeftPendingIsUploadedOnceAndCreditedWithoutADia
     EXPECT_EQ(UserData::gold, NetworkData::buyResponse->currGold);
     EXPECT_GT(NetworkData::buyResponse->buyGold, 0);
     for (const std::string& line : lines) EXPECT_EQ(line.rfind("dialog:", 0), std::string::npos) << line;
+
+    // Consumed for good: the next launch has nothing to upload.
+    launch();
+    ASSERT_TRUE(reachWorldMap());
+    EXPECT_EQ(server.journal().count("iap"), 1u);
+    EXPECT_TRUE(store->unconsumed().empty());
 }
 
 TEST_F(PurchaseRoadTest, UploadVerifiedButNotCreditedKeepsThePurchaseForTheNextRun) {

@@ -62,6 +62,7 @@ protected:
                                         {std::string("1.1.2"), std::string("com.brightharbor.lumenvale")});
         UserData::reset();
         NetworkData::resetAll();
+        store.reset();  // the last run's store closes before this one reads its file
         store = std::make_unique<HeadlessStore>(device / "store.txt");
         store->install(*engine::JniHelper::headlessHost());
         lines.clear();
