@@ -91,6 +91,8 @@ bool UnzipTool::unzip_sync(const std::string& zipPath, const std::string& destDi
     }
     ok = ok && unpack(zipPath, staging) && install(staging, destDir);
     files->removeDirectory(staging);
+    // The package's files were written past FileUtils: names missing before may resolve now.
+    files->purgeCachedEntries();
     if (!ok) {
         logx::error("unzip %s failed: %s", zipPath.c_str(), message_.c_str());
     }

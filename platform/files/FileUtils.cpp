@@ -59,12 +59,23 @@ void FileUtils::resetState() {
     resourceRoot_ = currentFolder();
     writablePath_ = resourceRoot_ + "writable/";
     searchPaths_ = {resourceRoot_};
+    fullPathCache_.clear();
+}
+
+void FileUtils::purgeCachedEntries() {
+    forgetLookups();
+}
+
+void FileUtils::forgetLookups() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    fullPathCache_.clear();
 }
 
 void FileUtils::setDefaultResourceRootPath(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     std::string old = resourceRoot_;
     resourceRoot_ = withSlash(isAbsolutePath(path) ? path : currentFolder() + path);
+    fullPathCache_.clear();
     // Relative search paths were taken under the old root; move them along.
     for (auto& searchPath : searchPaths_) {
         if (searchPath.compare(0, old.size(), old) == 0) {
@@ -103,6 +114,7 @@ std::string FileUtils::normalisedFolder(const std::string& path) const {
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     std::lock_guard<std::mutex> lock(mutex_);
     searchPaths_.clear();
+    fullPathCache_.clear();
     for (const auto& path : paths) {
         std::string folder = normalisedFolder(path);
         if (std::find(searchPaths_.begin(), searchPaths_.end(), folder) == searchPaths_.end()) {
@@ -118,6 +130,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     if (found != searchPaths_.end() && !front) {
         return;
     }
+    fullPathCache_.clear();
     if (front) {
         // A path asked for at the front moves there.
         if (found != searchPaths_.end()) {
@@ -145,6 +158,16 @@ std::string FileUtils::resolveLocked(const std::string& filename) const {
     if (isAbsolutePath(filename)) {
         return exists(filename) ? filename : "";
     }
+    auto known = fullPathCache_.find(filename);
+    if (known != fullPathCache_.end()) {
+        return known->second;
+    }
+    std::string path = searchLocked(filename);
+    fullPathCache_.emplace(filename, path);
+    return path;
+}
+
+std::string FileUtils::searchLocked(const std::string& filename) const {
     for (const auto& folder : searchPaths_) {
         std::string candidate = folder + filename;
         if (exists(candidate)) {
@@ -223,6 +246,7 @@ ValueVector FileUtils::getValueVectorFromFile(const std::string& filename) const
 }
 
 bool FileUtils::writeDataToFile(const Data& data, const std::string& fullPath) const {
+    forgetLookups();
     std::ofstream out(fullPath, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
     out.close();
@@ -245,6 +269,7 @@ bool FileUtils::createDirectory(const std::string& dirPath) const {
     if (fs::is_directory(dirPath, ec)) {
         return true;
     }
+    forgetLookups();
     fs::create_directories(dirPath, ec);
     if (ec || !fs::is_directory(dirPath, ec)) {
         logError("can not create directory " + dirPath);
@@ -258,6 +283,7 @@ bool FileUtils::removeDirectory(const std::string& dirPath) const {
     if (!fs::is_directory(dirPath, ec)) {
         return false;
     }
+    forgetLookups();
     fs::remove_all(dirPath, ec);
     return !ec;
 }
@@ -267,11 +293,13 @@ bool FileUtils::removeFile(const std::string& filePath) const {
     if (fs::is_directory(filePath, ec)) {
         return false;
     }
+    forgetLookups();
     return fs::remove(filePath, ec) && !ec;
 }
 
 bool FileUtils::renameFile(const std::string& oldFullPath, const std::string& newFullPath) const {
     std::error_code ec;
+    forgetLookups();
     fs::rename(oldFullPath, newFullPath, ec);
     if (ec) {
         logError("can not rename " + oldFullPath + " to " + newFullPath + ": " + ec.message());

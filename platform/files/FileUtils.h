@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/files/Value.h"
@@ -13,6 +14,10 @@ using Data = std::vector<unsigned char>;
 // File access as the game sees it: a writable folder, an ordered list of search paths where the first
 // hit wins, and whole-file reads. Relative search paths are taken under the resource root (the app's
 // bundled assets). Paths of folders always end with "/". Safe from any thread.
+//
+// What a name resolves to under the search paths, found or not, is remembered until the search paths
+// change or a file operation of this class changes the disk; code that writes files another way (a
+// finished download, an unpacked package) calls purgeCachedEntries() when it is done.
 class FileUtils {
 public:
     static FileUtils* getInstance();
@@ -38,6 +43,8 @@ public:
     // when it exists. "" when nothing matches.
     std::string fullPathForFilename(const std::string& filename) const;
     bool isFileExist(const std::string& filename) const;
+    // Forgets every name resolved so far.
+    void purgeCachedEntries();
     bool isDirectoryExist(const std::string& dirPath) const;
     static bool isAbsolutePath(const std::string& path);
     long long getFileSize(const std::string& filename) const;  // -1 when missing
@@ -65,6 +72,8 @@ private:
     FileUtils();
     void resetState();
     std::string resolveLocked(const std::string& filename) const;
+    std::string searchLocked(const std::string& filename) const;
+    void forgetLookups() const;
     std::string normalisedFolder(const std::string& path) const;
     Value readPlistRoot(const std::string& filename) const;
 
@@ -72,6 +81,7 @@ private:
     std::string resourceRoot_;
     std::string writablePath_;
     std::vector<std::string> searchPaths_;
+    mutable std::unordered_map<std::string, std::string> fullPathCache_;  // name -> full path, "" when missing
 };
 
 }  // namespace engine

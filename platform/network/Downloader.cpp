@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/files/FileUtils.h"
 #include "platform/log/SystemLog.h"
 #include "platform/scheduler/Scheduler.h"
 
@@ -274,6 +275,8 @@ void Downloader::run(std::shared_ptr<const Task> task, unsigned generation) {
         removeQuietly(part);
         finish(task, Error::File, 0, "can not rename " + part + ": " + ec.message(), false);
     } else {
+        // The new file may answer a name that was missing before.
+        FileUtils::getInstance()->purgeCachedEntries();
         if (total > worker.reported) {
             postProgress(worker, total, total);
         }

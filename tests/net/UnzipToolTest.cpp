@@ -24,6 +24,7 @@ protected:
         zipPath = root + "scene-5";
         std::filesystem::create_directories(root);
     }
+    void TearDown() override { engine::FileUtils::resetInstance(); }
 
     // An installed package the failed runs must leave alone.
     void installOld() {
@@ -63,8 +64,13 @@ TEST_F(UnzipToolTest, PackageReplacesTheFolderWithExactlyTheArchiveFiles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         installOld();
+        auto* files = engine::FileUtils::getInstance();
+        files->setSearchPaths({target});
+        for (const auto& entry : c.expected) files->isFileExist(entry.first);  // remembered as missing
         ASSERT_TRUE(unzip(c.entries)) << tool->message();
         EXPECT_EQ(lvtest::filesBelow(target), c.expected);
+        // The new files are found by name at once.
+        for (const auto& entry : c.expected) EXPECT_TRUE(files->isFileExist(entry.first)) << entry.first;
         EXPECT_EQ(tool->message(), "");
         // Only the package folder is left beside the (removed) zip: no staging or backup folder.
         EXPECT_FALSE(std::filesystem::exists(zipPath));

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "platform/files/PlistParser.h"
 #include "platform/log/SystemLog.h"
 #include "tests/platform/ScratchFolder.h"
@@ -101,6 +104,72 @@ TEST_F(FileUtilsTest, FolderOperations) {
     // A path blocked by a file cannot become a folder.
     files->writeStringToFile("x", root + "blocker");
     EXPECT_FALSE(files->createDirectory(root + "blocker/sub"));
+}
+
+// Names are resolved once and remembered, found or not; whatever changes the disk or the search paths
+// must make the next lookup look again.
+TEST_F(FileUtilsTest, AResolvedNameIsLookedUpAgainAfterAnythingThatCouldChangeIt) {
+    const std::string download = files->getWritablePath() + "download/";
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool foundAfter;
+    };
+    const Case cases[] = {
+        {"a file written here", [&] { files->writeStringToFile("x", download + "art/a.png"); }, true},
+        {"a file renamed into place",
+         [&] {
+             folder.write("writable/download/art/a.png.part", "x");
+             files->renameFile(download + "art/a.png.part", download + "art/a.png");
+         },
+         true},
+        {"a file written elsewhere, then a purge",
+         [&] {
+             folder.write("writable/download/art/a.png", "x");
+             files->purgeCachedEntries();
+         },
+         true},
+        {"a new search path", [&] { files->addSearchPath(folder / "more"); }, true},
+        {"new search paths", [&] { files->setSearchPaths({"", folder / "more", download}); }, true},
+        {"a moved resource root",
+         [&] {
+             folder.write("other/art/a.png", "x");
+             files->setDefaultResourceRootPath(folder / "other");
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        files->setDefaultResourceRootPath(folder / "assets");
+        files->setSearchPaths({"", download});
+        files->createDirectory(download + "art");
+        files->removeFile(download + "art/a.png");
+        folder.write("more/art/a.png", "x");
+        EXPECT_EQ(files->fullPathForFilename("art/a.png"), "");
+
+        c.change();
+        EXPECT_EQ(files->isFileExist("art/a.png"), c.foundAfter);
+        std::filesystem::remove_all(folder / "more");
+        std::filesystem::remove_all(folder / "other");
+    }
+
+    files->setDefaultResourceRootPath(folder / "assets");
+    files->setSearchPaths({"", download});
+    // A file that appears behind this class's back is seen only after a purge.
+    EXPECT_FALSE(files->isFileExist("art/c.png"));
+    folder.write("writable/download/art/c.png", "x");
+    EXPECT_FALSE(files->isFileExist("art/c.png"));
+    files->purgeCachedEntries();
+    EXPECT_TRUE(files->isFileExist("art/c.png"));
+
+    // A file removed here is no longer found.
+    files->writeStringToFile("x", download + "art/b.png");
+    ASSERT_TRUE(files->isFileExist("art/b.png"));
+    files->removeFile(download + "art/b.png");
+    EXPECT_FALSE(files->isFileExist("art/b.png"));
+    files->writeStringToFile("x", download + "art/b.png");
+    files->removeDirectory(download + "art");
+    EXPECT_FALSE(files->isFileExist("art/b.png"));
 }
 
 TEST_F(FileUtilsTest, ValueMapFromPropertyList) {

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <deque>
 
+#include "platform/files/FileUtils.h"
 #include "platform/log/SystemLog.h"
 #include "platform/testing/EngineDriver.h"
 #include "tests/platform/ScratchFolder.h"
@@ -127,6 +128,7 @@ protected:
         server.stop();
         serverThread.join();
         engine::SystemLog::setCapturing(false);
+        engine::FileUtils::resetInstance();
     }
 
     void release() {
@@ -164,6 +166,9 @@ protected:
 
 TEST_F(ThreadedDownloaderTest, DownloadsTheFileReportingProgressOnTheEngineThreadThenSuccess) {
     std::string target = folder / "download/sales/pack.zip";
+    auto* files = engine::FileUtils::getInstance();
+    files->addSearchPath(folder / "download");
+    EXPECT_FALSE(files->isFileExist("sales/pack.zip"));
     auto task = downloader->createDownloadFileTask(url("/package.zip"), target, "pack");
     EXPECT_EQ(task->url, url("/package.zip"));
     EXPECT_TRUE(finished.empty());  // nothing is called back from inside the call
@@ -173,6 +178,8 @@ TEST_F(ThreadedDownloaderTest, DownloadsTheFileReportingProgressOnTheEngineThrea
     EXPECT_EQ(finished, std::vector<std::string>{"pack"});
     EXPECT_EQ(lvtest::ScratchFolder::read(target), body);
     EXPECT_FALSE(exists(target + ".part"));
+    // Found by name at once, though it was missing when last asked for.
+    EXPECT_TRUE(files->isFileExist("sales/pack.zip"));
 
     ASSERT_FALSE(progress.empty());
     int64_t sum = 0;
