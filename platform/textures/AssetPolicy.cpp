@@ -1,5 +1,7 @@
 #include "platform/textures/AssetPolicy.h"
 
+#include <algorithm>
+
 #include "platform/log/SystemLog.h"
 
 namespace engine {
@@ -37,13 +39,13 @@ bool AssetPolicy::reportMissing(const std::string& kind, const std::string& name
     return lenient;
 }
 
-std::vector<std::string> AssetPolicy::list(const std::map<std::string, std::set<std::string>>& byKind,
-                                           const std::string& kind) {
+std::vector<std::string> AssetPolicy::list(const Inventory& byKind, const std::string& kind) {
     std::vector<std::string> names;
     for (const auto& [k, set] : byKind) {
         if (!kind.empty() && k != kind) continue;
         for (const auto& name : set) names.push_back(kind.empty() ? k + " " + name : name);
     }
+    std::sort(names.begin(), names.end());
     return names;
 }
 

@@ -2,8 +2,8 @@
 
 #include <map>
 #include <mutex>
-#include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -40,13 +40,14 @@ public:
 
 private:
     AssetPolicy() = default;
-    static std::vector<std::string> list(const std::map<std::string, std::set<std::string>>& byKind,
-                                         const std::string& kind);
+    // Names by kind; asked for on every asset lookup, so hashed, and sorted only when listed.
+    using Inventory = std::map<std::string, std::unordered_set<std::string>, std::less<>>;
+    static std::vector<std::string> list(const Inventory& byKind, const std::string& kind);
 
     mutable std::mutex mutex_;
     Mode mode_ = Mode::Lenient;
-    std::map<std::string, std::set<std::string>> requested_;
-    std::map<std::string, std::set<std::string>> missing_;
+    Inventory requested_;
+    Inventory missing_;
 };
 
 }  // namespace engine
