@@ -60,6 +60,7 @@ void FileUtils::resetState() {
     writablePath_ = resourceRoot_ + "writable/";
     searchPaths_ = {resourceRoot_};
     fullPathCache_.clear();
+    folderCache_.clear();
 }
 
 void FileUtils::purgeCachedEntries() {
@@ -69,6 +70,7 @@ void FileUtils::purgeCachedEntries() {
 void FileUtils::forgetLookups() const {
     std::lock_guard<std::mutex> lock(mutex_);
     fullPathCache_.clear();
+    folderCache_.clear();
 }
 
 void FileUtils::setDefaultResourceRootPath(const std::string& path) {
@@ -76,6 +78,7 @@ void FileUtils::setDefaultResourceRootPath(const std::string& path) {
     std::string old = resourceRoot_;
     resourceRoot_ = withSlash(isAbsolutePath(path) ? path : currentFolder() + path);
     fullPathCache_.clear();
+    folderCache_.clear();
     // Relative search paths were taken under the old root; move them along.
     for (auto& searchPath : searchPaths_) {
         if (searchPath.compare(0, old.size(), old) == 0) {
@@ -115,6 +118,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     std::lock_guard<std::mutex> lock(mutex_);
     searchPaths_.clear();
     fullPathCache_.clear();
+    folderCache_.clear();
     for (const auto& path : paths) {
         std::string folder = normalisedFolder(path);
         if (std::find(searchPaths_.begin(), searchPaths_.end(), folder) == searchPaths_.end()) {
@@ -131,6 +135,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
         return;
     }
     fullPathCache_.clear();
+    folderCache_.clear();
     if (front) {
         // A path asked for at the front moves there.
         if (found != searchPaths_.end()) {
@@ -168,13 +173,29 @@ std::string FileUtils::resolveLocked(const std::string& filename) const {
 }
 
 std::string FileUtils::searchLocked(const std::string& filename) const {
+    const size_t slash = filename.rfind('/');
     for (const auto& folder : searchPaths_) {
+        // Nothing is found in a folder the search path does not have; each folder is looked at once.
+        if (slash != std::string::npos && !folderExistsLocked(folder + filename.substr(0, slash + 1))) {
+            continue;
+        }
         std::string candidate = folder + filename;
         if (exists(candidate)) {
             return candidate;
         }
     }
     return "";
+}
+
+bool FileUtils::folderExistsLocked(const std::string& path) const {
+    auto known = folderCache_.find(path);
+    if (known != folderCache_.end()) {
+        return known->second;
+    }
+    std::error_code ec;
+    const bool found = fs::is_directory(path, ec);
+    folderCache_.emplace(path, found);
+    return found;
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {

@@ -16,8 +16,9 @@ using Data = std::vector<unsigned char>;
 // bundled assets). Paths of folders always end with "/". Safe from any thread.
 //
 // What a name resolves to under the search paths, found or not, is remembered until the search paths
-// change or a file operation of this class changes the disk; code that writes files another way (a
-// finished download, an unpacked package) calls purgeCachedEntries() when it is done.
+// change or a file operation of this class changes the disk, and so is whether a search path has the
+// name's folder; code that writes files another way (a finished download, an unpacked package) calls
+// purgeCachedEntries() when it is done.
 class FileUtils {
 public:
     static FileUtils* getInstance();
@@ -73,6 +74,7 @@ private:
     void resetState();
     std::string resolveLocked(const std::string& filename) const;
     std::string searchLocked(const std::string& filename) const;
+    bool folderExistsLocked(const std::string& path) const;
     void forgetLookups() const;
     std::string normalisedFolder(const std::string& path) const;
     Value readPlistRoot(const std::string& filename) const;
@@ -82,6 +84,7 @@ private:
     std::string writablePath_;
     std::vector<std::string> searchPaths_;
     mutable std::unordered_map<std::string, std::string> fullPathCache_;  // name -> full path, "" when missing
+    mutable std::unordered_map<std::string, bool> folderCache_;           // folder path -> it exists
 };
 
 }  // namespace engine

@@ -162,6 +162,12 @@ TEST_F(FileUtilsTest, AResolvedNameIsLookedUpAgainAfterAnythingThatCouldChangeIt
     files->purgeCachedEntries();
     EXPECT_TRUE(files->isFileExist("art/c.png"));
 
+    // A name in a folder that did not exist when it was asked for.
+    EXPECT_FALSE(files->isFileExist("later/c.png"));
+    files->createDirectory(download + "later");
+    files->writeStringToFile("x", download + "later/c.png");
+    EXPECT_TRUE(files->isFileExist("later/c.png"));
+
     // A file removed here is no longer found.
     files->writeStringToFile("x", download + "art/b.png");
     ASSERT_TRUE(files->isFileExist("art/b.png"));
