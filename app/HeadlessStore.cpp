@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/utils/GeneralUtils.h"
 #include "platform/host/HeadlessJavaHost.h"
 #include "platform/host/NativeEntryPoints.h"
 #include "platform/scheduler/Scheduler.h"
@@ -60,7 +61,9 @@ HeadlessStore::Purchase HeadlessStore::buy(const std::string& productId) {
     std::lock_guard lock(mutex_);
     ++serial_;
     Purchase p;
-    p.hostId = "order-" + std::to_string(serial_);
+    // Unique beyond this device, as a store's order ids are: a device set up again on the same account
+    // starts its count afresh and must not repeat an order the server has already seen.
+    p.hostId = "order-" + std::to_string(serial_) + "-" + GeneralUtils::generateUUID().substr(0, 8);
     p.purchase = "{\"productId\":\"" + productId + "\",\"orderId\":\"" + p.hostId + "\"}";
     p.signature = "signed:" + p.hostId;
     purchases_.push_back(p);

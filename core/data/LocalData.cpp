@@ -60,7 +60,9 @@ std::string copyCertificate(const std::string& name) {
     const engine::Data bytes = files->getDataFromFile(name);
     // Without the bundled file the copy is emptied: no authority is trusted rather than a stale one.
     if (bytes.empty()) logx::error("bundled %s is missing or empty", name.c_str());
-    if (!files->writeDataToFile(bytes, target)) logx::error("cannot write %s", target.c_str());
+    // A copy that already holds these bytes stays as it is.
+    const bool same = files->isFileExist(target) && files->getDataFromFile(target) == bytes;
+    if (!same && !files->writeDataToFile(bytes, target)) logx::error("cannot write %s", target.c_str());
     return target;
 }
 

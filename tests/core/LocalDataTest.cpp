@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -230,6 +231,12 @@ TEST_F(LocalDataTest, CertificateIsCopiedAtEveryStart) {
     assets.write("server.crt", "-----NEW CA-----\n");
     local().loadSSLCaFile();
     EXPECT_EQ(lvtest::ScratchFolder::read(device / "server.crt"), "-----NEW CA-----\n");
+
+    // The same bundled bytes again: the copy is not written anew.
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(device / "server.crt", old);
+    local().loadSSLCaFile();
+    EXPECT_EQ(std::filesystem::last_write_time(device / "server.crt"), old);
 
     // A build without the file trusts no authority rather than the last one copied.
     std::filesystem::remove(assets / "server.crt");
