@@ -317,54 +317,56 @@ void KeyValueStore::flushInBackground() {
     }
     pending_ = serialise(entries_);
     queued_ = changes_;
-    if (writerRunning_) {
-        return;  // the running writer takes it next
+    if (!writer_.joinable()) {
+        try {
+            writer_ = std::thread(&KeyValueStore::writeQueued, this);
+        } catch (const std::system_error& e) {
+            logError(std::string("no writer thread for the key-value store (") + e.what() + "); writing now");
+            std::string text = std::move(*pending_);
+            pending_.reset();
+            const std::uint64_t at = queued_;
+            lock.unlock();
+            write(text, at);
+            return;
+        }
     }
-    if (writer_.joinable()) {
-        writer_.join();  // ended: it clears writerRunning_ as its last step
-    }
-    try {
-        writer_ = std::thread(&KeyValueStore::writeQueued, this);
-        writerRunning_ = true;
-    } catch (const std::system_error& e) {
-        logError(std::string("no writer thread for the key-value store (") + e.what() + "); writing now");
-        std::string text = std::move(*pending_);
-        pending_.reset();
-        const std::uint64_t at = queued_;
-        lock.unlock();
-        write(text, at);
-    }
+    writerWake_.notify_one();
 }
 
 void KeyValueStore::writeQueued() {
+    std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        std::string text;
-        std::uint64_t at = 0;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (!pending_) {
-                writerRunning_ = false;
-                writerIdle_.notify_all();
-                return;
-            }
-            text = std::move(*pending_);
-            pending_.reset();
-            at = queued_;
+        writerWake_.wait(lock, [this] { return pending_.has_value() || stopping_; });
+        if (!pending_) {
+            return;  // the store goes and nothing is left to write
         }
+        std::string text = std::move(*pending_);
+        pending_.reset();
+        const std::uint64_t at = queued_;
+        writing_ = true;
+        lock.unlock();
         const bool ok = write(text, at);
-        std::lock_guard<std::mutex> lock(mutex_);
+        lock.lock();
+        writing_ = false;
         lastWriteFailed_ = !ok;
+        if (!pending_) {
+            writerIdle_.notify_all();
+        }
     }
 }
 
 bool KeyValueStore::waitForWrites() {
     std::unique_lock<std::mutex> lock(mutex_);
-    writerIdle_.wait(lock, [this] { return !writerRunning_; });
+    writerIdle_.wait(lock, [this] { return !pending_ && !writing_; });
     return !lastWriteFailed_;
 }
 
 KeyValueStore::~KeyValueStore() {
-    waitForWrites();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    writerWake_.notify_one();
     if (writer_.joinable()) {
         writer_.join();
     }

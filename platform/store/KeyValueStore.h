@@ -38,7 +38,7 @@ public:
     static void resetInstance();
 
     explicit KeyValueStore(std::string filePath);
-    // Waits for the writes asked for so far.
+    // Writes what was asked for so far, then ends the writer thread.
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -93,11 +93,13 @@ private:
     std::uint64_t written_ = 0;
     std::uint64_t queued_ = 0;
     std::optional<std::string> pending_;  // the text the writer thread writes next, at queued_
+    bool writing_ = false;  // the writer thread is inside a write
+    bool stopping_ = false;
     bool lastWriteFailed_ = false;
-    bool writerRunning_ = false;
+    std::condition_variable writerWake_;
     std::condition_variable writerIdle_;
-    std::thread writer_;        // runs while there is something to write, then ends
-    std::mutex writeMutex_;     // one write at a time, from either path
+    std::thread writer_;     // started by the first background flush, ends with the store
+    std::mutex writeMutex_;  // one write at a time, from either path
 };
 
 }  // namespace engine
