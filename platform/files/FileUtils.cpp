@@ -1,5 +1,7 @@
 #include "platform/files/FileUtils.h"
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -174,28 +176,32 @@ std::string FileUtils::resolveLocked(const std::string& filename) const {
 
 std::string FileUtils::searchLocked(const std::string& filename) const {
     const size_t slash = filename.rfind('/');
+    const std::string folderPart = slash == std::string::npos ? std::string() : filename.substr(0, slash + 1);
+    const std::string entry = slash == std::string::npos ? filename : filename.substr(slash + 1);
     for (const auto& folder : searchPaths_) {
-        // Nothing is found in a folder the search path does not have; each folder is looked at once.
-        if (slash != std::string::npos && !folderExistsLocked(folder + filename.substr(0, slash + 1))) {
-            continue;
-        }
-        std::string candidate = folder + filename;
-        if (exists(candidate)) {
-            return candidate;
+        // Each folder is read once; its entries answer every name in it.
+        const Entries* entries = entriesLocked(folder + folderPart);
+        if (entries != nullptr && (entry.empty() || entries->count(entry) != 0)) {
+            return folder + filename;
         }
     }
     return "";
 }
 
-bool FileUtils::folderExistsLocked(const std::string& path) const {
-    auto known = folderCache_.find(path);
-    if (known != folderCache_.end()) {
-        return known->second;
+const FileUtils::Entries* FileUtils::entriesLocked(const std::string& folder) const {
+    auto known = folderCache_.find(folder);
+    if (known == folderCache_.end()) {
+        std::optional<Entries> entries;
+        if (DIR* dir = ::opendir(folder.c_str())) {
+            entries.emplace();
+            while (const dirent* e = ::readdir(dir)) {
+                entries->emplace(e->d_name);
+            }
+            ::closedir(dir);
+        }
+        known = folderCache_.emplace(folder, std::move(entries)).first;
     }
-    std::error_code ec;
-    const bool found = fs::is_directory(path, ec);
-    folderCache_.emplace(path, found);
-    return found;
+    return known->second ? &*known->second : nullptr;
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {

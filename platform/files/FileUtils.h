@@ -1,8 +1,10 @@
 #pragma once
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/files/Value.h"
@@ -16,8 +18,8 @@ using Data = std::vector<unsigned char>;
 // bundled assets). Paths of folders always end with "/". Safe from any thread.
 //
 // What a name resolves to under the search paths, found or not, is remembered until the search paths
-// change or a file operation of this class changes the disk, and so is whether a search path has the
-// name's folder; code that writes files another way (a finished download, an unpacked package) calls
+// change or a file operation of this class changes the disk, and so are the entries of the folders
+// looked in; code that writes files another way (a finished download, an unpacked package) calls
 // purgeCachedEntries() when it is done.
 class FileUtils {
 public:
@@ -74,7 +76,8 @@ private:
     void resetState();
     std::string resolveLocked(const std::string& filename) const;
     std::string searchLocked(const std::string& filename) const;
-    bool folderExistsLocked(const std::string& path) const;
+    using Entries = std::unordered_set<std::string>;
+    const Entries* entriesLocked(const std::string& folder) const;
     void forgetLookups() const;
     std::string normalisedFolder(const std::string& path) const;
     Value readPlistRoot(const std::string& filename) const;
@@ -84,7 +87,7 @@ private:
     std::string writablePath_;
     std::vector<std::string> searchPaths_;
     mutable std::unordered_map<std::string, std::string> fullPathCache_;  // name -> full path, "" when missing
-    mutable std::unordered_map<std::string, bool> folderCache_;           // folder path -> it exists
+    mutable std::unordered_map<std::string, std::optional<Entries>> folderCache_;  // none: not a folder
 };
 
 }  // namespace engine
