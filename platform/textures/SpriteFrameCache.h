@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/files/Value.h"
@@ -42,10 +43,10 @@ private:
     static void readFrame(const ValueMap& data, int format, Rect& rect, bool& rotated, Vec2& offset, Size& original,
                           std::vector<std::string>& aliases);
 
-    std::map<std::string, RefPtr<SpriteFrame>> frames_;
-    std::map<std::string, std::string> aliases_;
+    std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
+    std::unordered_map<std::string, std::string> aliases_;
     std::map<std::string, std::vector<std::string>> framesOfSheet_;
-    std::map<std::string, RefPtr<SpriteFrame>> placeholders_;
+    std::unordered_map<std::string, RefPtr<SpriteFrame>> placeholders_;
 };
 
 }  // namespace engine

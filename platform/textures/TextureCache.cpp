@@ -1,5 +1,8 @@
 #include "platform/textures/TextureCache.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/files/FileUtils.h"
 #include "platform/log/SystemLog.h"
 #include "platform/scheduler/Scheduler.h"
@@ -23,6 +26,7 @@ Texture2D* TextureCache::addImage(const std::string& path, PixelFormat format) {
     if (!texture) return nullptr;
     texture->retain();
     textures_[path] = texture;
+    byPath_.emplace(texture->getPath(), texture);
     return texture;
 }
 
@@ -67,16 +71,25 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
     auto it = textures_.find(key);
     if (it != textures_.end()) return it->second;
     // Also found by the full path it was read from.
-    for (const auto& [name, texture] : textures_) {
-        if (texture->getPath() == key) return texture;
+    auto byPath = byPath_.find(key);
+    return byPath != byPath_.end() ? byPath->second : nullptr;
+}
+
+void TextureCache::unindex(Texture2D* texture) {
+    auto [first, last] = byPath_.equal_range(texture->getPath());
+    for (auto it = first; it != last; ++it) {
+        if (it->second == texture) {
+            byPath_.erase(it);
+            return;
+        }
     }
-    return nullptr;
 }
 
 void TextureCache::removeTexture(Texture2D* texture) {
     for (auto it = textures_.begin(); it != textures_.end(); ++it) {
         if (it->second == texture) {
             textures_.erase(it);
+            unindex(texture);
             texture->release();
             return;
         }
@@ -90,13 +103,16 @@ void TextureCache::removeTextureForKey(const std::string& key) {
 void TextureCache::removeAllTextures() {
     for (auto& [name, texture] : textures_) texture->release();
     textures_.clear();
+    byPath_.clear();
 }
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->getReferenceCount() == 1) {
-            it->second->release();
+            Texture2D* texture = it->second;
             it = textures_.erase(it);
+            unindex(texture);
+            texture->release();
         } else {
             ++it;
         }
@@ -104,11 +120,14 @@ void TextureCache::removeUnusedTextures() {
 }
 
 std::string TextureCache::getCachedTextureInfo() const {
-    std::string info;
+    std::vector<std::string> lines;
     for (const auto& [name, texture] : textures_) {
-        info += name + " " + std::to_string(texture->getPixelsWide()) + "x" + std::to_string(texture->getPixelsHigh()) +
-                (texture->isPlaceholder() ? " placeholder" : "") + "\n";
+        lines.push_back(name + " " + std::to_string(texture->getPixelsWide()) + "x" +
+                        std::to_string(texture->getPixelsHigh()) + (texture->isPlaceholder() ? " placeholder" : "") + "\n");
     }
+    std::sort(lines.begin(), lines.end());
+    std::string info;
+    for (const std::string& line : lines) info += line;
     return info;
 }
 

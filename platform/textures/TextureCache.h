@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include "platform/textures/Texture2D.h"
 
@@ -39,8 +40,11 @@ public:
 private:
     TextureCache() = default;
     Texture2D* load(const std::string& path, PixelFormat format);
+    // Drops the texture from the name and path indexes (not its reference).
+    void unindex(Texture2D* texture);
 
-    std::map<std::string, Texture2D*> textures_;  // retained
+    std::unordered_map<std::string, Texture2D*> textures_;  // by the name asked for; retained
+    std::unordered_multimap<std::string, Texture2D*> byPath_;  // by the path read from
     std::map<std::string, unsigned long> pendingAsync_;
     unsigned long asyncSerial_ = 0;
 };

@@ -83,8 +83,13 @@ TEST_F(TexturesTest, ImageSizeComesFromThePngHeaderAndLoadsOnce) {
     EXPECT_EQ(textures()->addImage("art/bg.png"), bg);
     EXPECT_EQ(Sprite::create("art/bg.png")->getContentSize(), Size(1334, 768));
 
+    // Also found by the path it was read from, until it is removed.
+    const std::string full = folder / "art/bg.png";
+    EXPECT_EQ(textures()->getTextureForKey(full), bg);
+    EXPECT_EQ(textures()->addImage(full), bg);
     textures()->removeTextureForKey("art/bg.png");
     EXPECT_EQ(textures()->getTextureForKey("art/bg.png"), nullptr);
+    EXPECT_EQ(textures()->getTextureForKey(full), nullptr);
 }
 
 TEST_F(TexturesTest, MissingOrBrokenImagesFollowTheAssetPolicy) {
