@@ -25,30 +25,40 @@ void NetworkUtil::check_asyn(const std::vector<std::string>& roots, int seconds,
     // Read here, on the engine thread, so the probe thread touches only its own copies.
     std::string caFile = LocalData::getInstance().caFilePath;
     std::thread([roots, seconds, callback = std::move(callback), caFile]() mutable {
-        std::string found = check_sync(roots, seconds, caFile);
+        std::shared_ptr<void> answered;
+        std::string found = probe(roots, seconds, caFile, answered);
         if (!callback) {
             logx::error("check url callback is null.");
             return;
         }
-        // Moved, not copied: whatever the callback holds is let go on the engine thread.
+        // Moved, not copied: whatever the callback holds is let go on the engine thread. The answering
+        // transfer is closed after the report is on its way.
         engine::runOnEngineThread([callback = std::move(callback), found] { callback(found); });
     }).detach();
 }
 
 std::string NetworkUtil::check_sync(const std::vector<std::string>& roots, int seconds, const std::string& caFile) {
+    std::shared_ptr<void> answered;
+    return probe(roots, seconds, caFile, answered);
+}
+
+std::string NetworkUtil::probe(const std::vector<std::string>& roots, int seconds, const std::string& caFile,
+                               std::shared_ptr<void>& answered) {
     for (std::string root : roots) {
         if (root.empty() || root.back() != '/') root += '/';
-        if (answers(root, seconds, caFile)) return root;
+        if (answers(root, seconds, caFile, answered)) return root;
     }
     return "";
 }
 
-bool NetworkUtil::answers(const std::string& root, int seconds, const std::string& caFile) {
+bool NetworkUtil::answers(const std::string& root, int seconds, const std::string& caFile,
+                          std::shared_ptr<void>& answered) {
     CURL* curl = curl_easy_init();
     if (curl == nullptr) {
         logx::error("curl easy init error.");
         return false;
     }
+    std::shared_ptr<void> handle(curl, &curl_easy_cleanup);
     const std::string url = root + "hello";
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(seconds));
@@ -67,10 +77,10 @@ bool NetworkUtil::answers(const std::string& root, int seconds, const std::strin
         if (result == CURLE_OK) break;
         if (attempt < kTries) std::this_thread::sleep_for(kPause);
     }
-    curl_easy_cleanup(curl);
     if (result != CURLE_OK) {
         logx::debug("Request url:%s failed:%s", root.c_str(), curl_easy_strerror(result));
         return false;
     }
+    answered = std::move(handle);
     return true;
 }

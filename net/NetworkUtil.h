@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,10 @@ public:
     static std::string check_sync(const std::vector<std::string>& roots, int seconds, const std::string& caFile);
 
 private:
-    static bool answers(const std::string& root, int seconds, const std::string& caFile);
+    // As check_sync; the transfer that answered is handed back in `answered` (libcurl's handle, freed
+    // with it), so that the caller may report before the connection is closed.
+    static std::string probe(const std::vector<std::string>& roots, int seconds, const std::string& caFile,
+                             std::shared_ptr<void>& answered);
+    static bool answers(const std::string& root, int seconds, const std::string& caFile,
+                        std::shared_ptr<void>& answered);
 };

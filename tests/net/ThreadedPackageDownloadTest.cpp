@@ -12,6 +12,7 @@
 #include "net/handlers/CheckVersionHandler.h"
 #include "net/handlers/LoginHandler.h"
 #include "platform/files/FileUtils.h"
+#include "platform/store/KeyValueStore.h"
 #include "testserver/DeadRoot.h"
 #include "testserver/TestServer.h"
 #include "tests/net/support/EngineStep.h"
@@ -91,8 +92,10 @@ protected:
         return run;
     }
 
-    // Files anywhere under the scratch folder except the server's own content folder.
+    // Files anywhere under the scratch folder except the server's own content folder, once the saves
+    // asked for so far have landed.
     Files clientFiles() const {
+        engine::KeyValueStore::getInstance()->waitForWrites();
         Files all = lvtest::filesBelow(scratch.path());
         Files client;
         for (const auto& [path, data] : all) {
