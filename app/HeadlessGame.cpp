@@ -161,8 +161,8 @@ int HeadlessGame::run(const HeadlessOptions& options, std::FILE* out) {
         if (!store.unconsumed().empty()) print("store: " + std::to_string(store.unconsumed().size()) + " purchase(s) not yet credited");
     }
     waitForWorkers();
-    // What the game saved is on disk before the app is gone.
-    engine::KeyValueStore::getInstance()->waitForWrites();
+    // What the game saved is on disk before the app is gone, and the store goes with it.
+    engine::KeyValueStore::resetInstance();
     // The singletons go while the engine is still whole, not in the static teardown.
     StaticAutoRelease::purge();
     engine::Director::getInstance()->reset();
