@@ -166,6 +166,8 @@ int HeadlessGame::run(const HeadlessOptions& options, std::FILE* out) {
     // The singletons go while the engine is still whole, not in the static teardown.
     StaticAutoRelease::purge();
     engine::Director::getInstance()->reset();
+    // The file lookups this run remembered go with it.
+    engine::FileUtils::resetInstance();
     logx::shutdown();
     if (server) server->stop();
     return status;
