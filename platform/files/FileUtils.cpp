@@ -1,6 +1,7 @@
 #include "platform/files/FileUtils.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -297,6 +298,10 @@ bool FileUtils::createDirectory(const std::string& dirPath) const {
         return true;
     }
     forgetLookups();
+    // Most often only the last folder is missing, and one call makes it.
+    if (::mkdir(dirPath.c_str(), 0777) == 0) {
+        return true;
+    }
     fs::create_directories(dirPath, ec);
     if (ec || !fs::is_directory(dirPath, ec)) {
         logError("can not create directory " + dirPath);
