@@ -2,6 +2,8 @@
 // start-up, the world map waits for it, and no outcome short of a credit or a refusal consumes it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/loading/ILoading.h"
 #include "net/dao/lumenvale_types.h"
 #include "platform/scene/Scene.h"
@@ -53,6 +55,24 @@ TEST_F(PurchaseRoadTest, PurchaseLeftPendingIsUploadedOnceAndCreditedWithoutADia
     ASSERT_TRUE(reachWorldMap());
     EXPECT_EQ(server.journal().count("iap"), 1u);
     EXPECT_TRUE(store->unconsumed().empty());
+}
+
+TEST_F(PurchaseRoadTest, AStoreSetUpAgainRepeatsNoOrderTheServerHasSeen) {
+    buyBeforeLaunch("coins_1");
+    launch();
+    ASSERT_TRUE(reachWorldMap());
+    ASSERT_TRUE(NetworkData::buyResponse->succeed);
+
+    // The device's store starts again from nothing; the account stays the same.
+    shutDown();
+    store.reset();
+    std::filesystem::remove(device / "store.txt");
+    buyBeforeLaunch("coins_1");
+    launch();
+    ASSERT_TRUE(reachWorldMap());
+    EXPECT_EQ(server.journal().count("iap"), 2u);
+    EXPECT_TRUE(NetworkData::buyResponse->succeed);
+    EXPECT_FALSE(NetworkData::buyResponse->hasUsed);
 }
 
 TEST_F(PurchaseRoadTest, UploadVerifiedButNotCreditedKeepsThePurchaseForTheNextRun) {
