@@ -34,7 +34,8 @@ public:
     // The store of the app, in the writable folder; loaded on first use.
     static KeyValueStore* getInstance();
     // Drops the app's store from memory; the next getInstance() loads it from disk again, as a
-    // relaunch would. Unflushed changes are lost, as they would be in a crash.
+    // relaunch would. Saves handed to the writer thread are written first; changes never flushed are
+    // lost, as they would be in a crash.
     static void resetInstance();
 
     explicit KeyValueStore(std::string filePath);
