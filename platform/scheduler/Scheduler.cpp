@@ -154,6 +154,7 @@ void Scheduler::scheduleUpdateFunction(void* target, const SchedulerFunc& callba
     entry->target = target;
     entry->priority = priority;
     entry->callback = callback;
+    liveUpdates_[target] = entry.get();
     if (updating_) {
         // Inserting would shift the entries being walked; new updates join at the end of the pass.
         pendingUpdates_.push_back(std::move(entry));
@@ -189,11 +190,10 @@ void Scheduler::unschedule(SEL_SCHEDULE selector, Ref* target) {
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
-    for (auto& u : updates_) {
-        if (u->target == target) u->cancelled = true;
-    }
-    for (auto& u : pendingUpdates_) {
-        if (u->target == target) u->cancelled = true;
+    auto live = liveUpdates_.find(target);
+    if (live != liveUpdates_.end()) {
+        live->second->cancelled = true;
+        liveUpdates_.erase(live);
     }
     dirty_ = true;
 }
@@ -213,6 +213,7 @@ void Scheduler::unscheduleAll() {
     }
     for (auto& u : updates_) u->cancelled = true;
     for (auto& u : pendingUpdates_) u->cancelled = true;
+    liveUpdates_.clear();
     dirty_ = true;
     if (!updating_) sweep();
 }
@@ -227,11 +228,7 @@ bool Scheduler::isScheduled(SEL_SCHEDULE selector, const Ref* target) const {
     return t && findTimer(*t, "", selector);
 }
 
-bool Scheduler::isUpdateScheduled(const void* target) const {
-    auto live = [target](const std::unique_ptr<Update>& u) { return u->target == target && !u->cancelled; };
-    return std::any_of(updates_.begin(), updates_.end(), live) ||
-           std::any_of(pendingUpdates_.begin(), pendingUpdates_.end(), live);
-}
+bool Scheduler::isUpdateScheduled(const void* target) const { return liveUpdates_.count(target) != 0; }
 
 void Scheduler::pauseTarget(void* target) {
     if (Target* t = findTarget(target)) t->paused = true;

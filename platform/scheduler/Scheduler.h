@@ -96,6 +96,7 @@ private:
     std::unordered_map<const void*, Target*> byTarget_;
     std::vector<std::unique_ptr<Update>> updates_;
     std::vector<std::unique_ptr<Update>> pendingUpdates_;
+    std::unordered_map<const void*, Update*> liveUpdates_;  // the one live update of each target
     bool updating_ = false;
     bool dirty_ = false;
     float timeScale_ = 1.0f;
