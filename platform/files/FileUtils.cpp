@@ -62,8 +62,7 @@ void FileUtils::resetState() {
     resourceRoot_ = currentFolder();
     writablePath_ = resourceRoot_ + "writable/";
     searchPaths_ = {resourceRoot_};
-    fullPathCache_.clear();
-    folderCache_.clear();
+    clearLookupsLocked();
 }
 
 void FileUtils::purgeCachedEntries() {
@@ -72,6 +71,10 @@ void FileUtils::purgeCachedEntries() {
 
 void FileUtils::forgetLookups() const {
     std::lock_guard<std::mutex> lock(mutex_);
+    clearLookupsLocked();
+}
+
+void FileUtils::clearLookupsLocked() const {
     fullPathCache_.clear();
     folderCache_.clear();
 }
@@ -80,8 +83,7 @@ void FileUtils::setDefaultResourceRootPath(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     std::string old = resourceRoot_;
     resourceRoot_ = withSlash(isAbsolutePath(path) ? path : currentFolder() + path);
-    fullPathCache_.clear();
-    folderCache_.clear();
+    clearLookupsLocked();
     // Relative search paths were taken under the old root; move them along.
     for (auto& searchPath : searchPaths_) {
         if (searchPath.compare(0, old.size(), old) == 0) {
@@ -120,8 +122,7 @@ std::string FileUtils::normalisedFolder(const std::string& path) const {
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     std::lock_guard<std::mutex> lock(mutex_);
     searchPaths_.clear();
-    fullPathCache_.clear();
-    folderCache_.clear();
+    clearLookupsLocked();
     for (const auto& path : paths) {
         std::string folder = normalisedFolder(path);
         if (std::find(searchPaths_.begin(), searchPaths_.end(), folder) == searchPaths_.end()) {
@@ -137,8 +138,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     if (found != searchPaths_.end() && !front) {
         return;
     }
-    fullPathCache_.clear();
-    folderCache_.clear();
+    clearLookupsLocked();
     if (front) {
         // A path asked for at the front moves there.
         if (found != searchPaths_.end()) {

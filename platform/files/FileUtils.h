@@ -79,6 +79,7 @@ private:
     using Entries = std::unordered_set<std::string>;
     const Entries* entriesLocked(const std::string& folder) const;
     void forgetLookups() const;
+    void clearLookupsLocked() const;
     std::string normalisedFolder(const std::string& path) const;
     Value readPlistRoot(const std::string& filename) const;
 
