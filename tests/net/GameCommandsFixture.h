@@ -28,6 +28,7 @@
 #include "platform/log/SystemLog.h"
 #include "platform/scene/MenuItem.h"
 #include "testserver/TestServer.h"
+#include "tests/net/support/CommandServerTest.h"
 #include "tests/net/support/EngineStep.h"
 #include "tests/net/support/RetryDialog.h"
 #include "tests/net/support/ServerLink.h"
@@ -117,7 +118,7 @@ inline std::vector<std::pair<int, int>> cachedNodes() {
     return nodes;
 }
 
-class GameCommandsTest : public ::testing::Test {
+class GameCommandsTest : public nettest::CommandServerTest {
 protected:
     // What one send came to.
     struct Outcome {
@@ -126,18 +127,9 @@ protected:
     };
 
     void SetUp() override {
-        nettest::startEngine();
-        GeneralDialogManager::setParent(nettest::runningScene());
-        GeneralDialogManager::updateDialog();
-        engine::FileUtils::resetInstance();
-        engine::FileUtils::getInstance()->setWritablePath(scratch.path());
-        LocalData::getInstance().caFilePath.clear();
-        UserData::appVersion = (1 << 16) | (4 << 8) | 2;
-        UserData::uuid = "0123456789abcdef0123456789abcdef";
+        CommandServerTest::SetUp();
+        if (HasFatalFailure()) return;
         UserData::placeId = 0;
-        NetworkData::resetAll();
-        ASSERT_TRUE(server.start());
-        link.emplace(server.root());
         std::optional<int> logged;
         LoginHandler::send([&logged](int s, void*) { logged = s; }, nullptr);
         ASSERT_TRUE(nettest::stepUntil([&] { return logged.has_value(); }));
@@ -147,11 +139,8 @@ protected:
     }
 
     void TearDown() override {
-        link.reset();
         engine::SystemLog::setCapturing(false);
-        GeneralDialogManager::updateDialog();
-        GeneralDialogManager::setParent(nullptr);
-        nettest::stopEngine();
+        CommandServerTest::TearDown();
     }
 
     // Sends and steps until the callback came or the request is over on its connection. `onData`
@@ -184,16 +173,7 @@ protected:
         });
     }
 
-    dao::SimpleRequest lastRecord(const std::string& command) {
-        dao::SimpleRequest record;
-        auto entry = server.journal().last(command);
-        EXPECT_TRUE(entry && entry->decode(record)) << command;
-        return record;
-    }
-
-    lvtest::ScratchFolder scratch;
-    testserver::TestServer server;
-    std::optional<lvtest::ServerLink> link;
+    dao::SimpleRequest lastRecord(const std::string& command) { return lastRequest<dao::SimpleRequest>(command); }
 };
 
 }  // namespace gamecmd

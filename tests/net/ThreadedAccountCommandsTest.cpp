@@ -33,6 +33,7 @@
 #include "platform/scene/MenuItem.h"
 #include "testserver/TestServer.h"
 #include "tests/net/support/EngineStep.h"
+#include "tests/net/support/CommandServerTest.h"
 #include "tests/net/support/RetryDialog.h"
 #include "tests/net/support/ServerLink.h"
 #include "tests/platform/ScratchFolder.h"
@@ -46,29 +47,13 @@ using Request = boost::shared_ptr<net::Protocol>;
 using nettest::retryDialog;
 using nettest::secondButton;
 
-class AccountCommandsTest : public ::testing::Test {
+class AccountCommandsTest : public nettest::CommandServerTest {
 protected:
     void SetUp() override {
-        nettest::startEngine();
-        GeneralDialogManager::setParent(nettest::runningScene());
-        GeneralDialogManager::updateDialog();
-        engine::FileUtils::resetInstance();
-        engine::FileUtils::getInstance()->setWritablePath(scratch.path());
-        LocalData::getInstance().caFilePath.clear();
+        CommandServerTest::SetUp();
         AndroidControl::packageName = "com.brightharbor.lumenvale";
         AndroidControl::versionName = "1.4.2";
-        UserData::appVersion = (1 << 16) | (4 << 8) | 2;
-        UserData::uuid = "0123456789abcdef0123456789abcdef";
         LocalData::getInstance().uuid = UserData::uuid;
-        NetworkData::resetAll();
-        ASSERT_TRUE(server.start());
-        link.emplace(server.root());
-    }
-    void TearDown() override {
-        link.reset();
-        GeneralDialogManager::updateDialog();
-        GeneralDialogManager::setParent(nullptr);
-        nettest::stopEngine();
     }
 
     // Sends and steps until the callback came or the request is over on its connection.
@@ -87,18 +72,6 @@ protected:
     void login() {
         ASSERT_EQ(run([](auto cb) { return LoginHandler::send(cb, nullptr); }), 0);
     }
-
-    template <class T>
-    T lastRequest(const std::string& command) {
-        T record;
-        auto entry = server.journal().last(command);
-        EXPECT_TRUE(entry && entry->decode(record)) << command;
-        return record;
-    }
-
-    lvtest::ScratchFolder scratch;
-    testserver::TestServer server;
-    std::optional<lvtest::ServerLink> link;
 };
 
 TEST_F(AccountCommandsTest, VersionCheckSucceedsOnlyForAReadableReplyWithStatusOne) {
