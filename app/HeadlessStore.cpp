@@ -1,14 +1,15 @@
 #include "app/HeadlessStore.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "core/utils/GeneralUtils.h"
+#include "platform/files/DiskWrites.h"
 #include "platform/host/HeadlessJavaHost.h"
 #include "platform/host/NativeEntryPoints.h"
+#include "platform/log/SystemLog.h"
 #include "platform/scheduler/Scheduler.h"
 
 namespace {
@@ -16,6 +17,7 @@ namespace {
 constexpr const char* kMain = "com/brightharbor/lumenvale/j";
 constexpr const char* kResultEntry = "Java_com_brightharbor_lumenvale_j_np";
 constexpr char kSeparator = '\t';
+constexpr const char* kTag = "headless.store";
 
 std::string argument(const engine::JavaCall& call, std::size_t index) {
     if (index >= call.arguments.size()) return {};
@@ -29,7 +31,7 @@ HeadlessStore::HeadlessStore(std::string file) : file_(std::move(file)) { load()
 
 HeadlessStore::~HeadlessStore() {
     std::lock_guard lock(mutex_);
-    if (consumedUnsaved_) save();
+    if (consumedUnsaved_ || writeFailed_) save();
 }
 
 void HeadlessStore::load() {
@@ -47,14 +49,22 @@ void HeadlessStore::load() {
     }
 }
 
-void HeadlessStore::save() const {
-    const std::string temporary = file_ + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << serial_ << '\n';
-        for (const Purchase& p : purchases_) out << p.hostId << kSeparator << p.purchase << kSeparator << p.signature << '\n';
+bool HeadlessStore::save() {
+    std::string text = std::to_string(serial_) + '\n';
+    for (const Purchase& p : purchases_) text += p.hostId + kSeparator + p.purchase + kSeparator + p.signature + '\n';
+    std::string error;
+    if (!engine::disk::replaceFile(file_, text, &error)) {
+        // The previous file stays whole: the purchases it holds are not lost, and memory holds the rest.
+        engine::SystemLog::write(engine::SystemLog::Priority::Error, kTag,
+                                 "could not write the purchases to " + file_ + " (" + error + "); " +
+                                     std::to_string(purchases_.size()) +
+                                     " unconsumed held in memory, to be written with the next change");
+        writeFailed_ = true;
+        return false;
     }
-    std::rename(temporary.c_str(), file_.c_str());
+    writeFailed_ = false;
+    consumedUnsaved_ = false;
+    return true;
 }
 
 HeadlessStore::Purchase HeadlessStore::buy(const std::string& productId) {
@@ -67,8 +77,8 @@ HeadlessStore::Purchase HeadlessStore::buy(const std::string& productId) {
     p.purchase = "{\"productId\":\"" + productId + "\",\"orderId\":\"" + p.hostId + "\"}";
     p.signature = "signed:" + p.hostId;
     purchases_.push_back(p);
+    // Paid is paid: the purchase is sold and delivered even when the file could not take it yet.
     save();
-    consumedUnsaved_ = false;
     return p;
 }
 
@@ -82,6 +92,8 @@ void HeadlessStore::consume(const std::string& hostId) {
     // it with the next purchase or when it closes. A run that ends before that only has the purchase
     // delivered again at the next launch, where the server answers that it was already used.
     consumedUnsaved_ = true;
+    // A write that failed is not left for later: the file lacks more than this consume.
+    if (writeFailed_) save();
 }
 
 std::vector<HeadlessStore::Purchase> HeadlessStore::unconsumed() const {
@@ -92,6 +104,11 @@ std::vector<HeadlessStore::Purchase> HeadlessStore::unconsumed() const {
 std::vector<std::string> HeadlessStore::consumedIds() const {
     std::lock_guard lock(mutex_);
     return consumed_;
+}
+
+bool HeadlessStore::writeFailed() const {
+    std::lock_guard lock(mutex_);
+    return writeFailed_;
 }
 
 void HeadlessStore::report(const Purchase& p) {

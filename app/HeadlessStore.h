@@ -10,7 +10,10 @@ class HeadlessJavaHost;
 
 // The store of the headless device: it sells the coin products, keeps every purchase until the game
 // consumes it, and, as a device's store does, delivers the unconsumed purchases again at launch. Its
-// purchases live in a file of the writable folder, so they outlast the run.
+// purchases live in a file of the writable folder, so they outlast the run. The file is replaced
+// whole or not at all: a write that fails (a full disk) leaves the previous file as it was, is
+// logged, and is made again with the store's next change and when it closes; until then the
+// purchases are held in memory and sold, delivered and consumed as usual.
 class HeadlessStore {
 public:
     struct Purchase {
@@ -20,7 +23,7 @@ public:
     };
 
     explicit HeadlessStore(std::string file);
-    // Writes what the game consumed since the last write.
+    // Writes what the file does not hold yet: consumes since the last write, or a write that failed.
     ~HeadlessStore();
     HeadlessStore(const HeadlessStore&) = delete;
     HeadlessStore& operator=(const HeadlessStore&) = delete;
@@ -33,10 +36,13 @@ public:
     void deliverUnconsumed() const;
     std::vector<Purchase> unconsumed() const;
     std::vector<std::string> consumedIds() const;
+    // Whether the last write of the file failed, so that it still lacks changes made in memory.
+    bool writeFailed() const;
 
 private:
     void load();
-    void save() const;
+    // Replaces the file with what memory holds; false (logged) when it failed.
+    bool save();
     void consume(const std::string& hostId);
     static void report(const Purchase& purchase);
 
@@ -46,4 +52,5 @@ private:
     std::vector<std::string> consumed_;
     int serial_ = 0;
     bool consumedUnsaved_ = false;
+    bool writeFailed_ = false;
 };
