@@ -1,6 +1,5 @@
 #include "platform/store/KeyValueStore.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -11,6 +10,7 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/files/DiskWrites.h"
 #include "platform/files/FileUtils.h"
 #include "platform/log/SystemLog.h"
 
@@ -118,24 +118,8 @@ bool decodeValue(char type, const std::string& text, Value& out) {
     return false;
 }
 
-bool writeAll(int fd, const char* data, size_t length) {
-    while (length > 0) {
-        ssize_t n = ::write(fd, data, length);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        data += n;
-        length -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-std::string folderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+void logWarning(const std::string& text) {
+    SystemLog::write(SystemLog::Priority::Warn, kTag, text);
 }
 
 }  // namespace
@@ -162,25 +146,51 @@ KeyValueStore::KeyValueStore(std::string filePath) : filePath_(std::move(filePat
     load();
 }
 
+std::string KeyValueStore::previousPath() const { return filePath_ + ".bak"; }
+
 void KeyValueStore::load() {
-    // A temporary file left by a flush that never finished is not the store; drop it.
+    // Temporary files left by a flush that never finished are not the store; drop them.
     ::unlink((filePath_ + ".tmp").c_str());
+    ::unlink((previousPath() + ".tmp").c_str());
     auto* files = FileUtils::getInstance();
+    // No file is a store never written, or one removed on purpose: it starts empty, whatever an old
+    // previous generation beside it holds.
     if (!files->isFileExist(filePath_)) {
         return;
     }
+    std::string text = files->getStringFromFile(filePath_);
     std::string error;
-    if (!parse(files->getStringFromFile(filePath_), entries_, error)) {
-        entries_.clear();
-        setAside(error);
+    if (parse(text, entries_, error)) {
+        previous_ = std::move(text);
+        return;
     }
+    const std::string what = "key-value store " + filePath_ + " is unreadable (" + error + "); " + setAside(filePath_);
+    const std::string previous = previousPath();
+    if (!files->isFileExist(previous)) {
+        entries_.clear();
+        logError(what + "; no previous generation, starting empty");
+        return;
+    }
+    text = files->getStringFromFile(previous);
+    if (parse(text, entries_, error)) {
+        // The next write makes a new file from these entries; the previous generation stays as it is.
+        previous_ = std::move(text);
+        previousKept_ = true;
+        logError(what + "; loaded the previous generation " + previous + " (" + std::to_string(entries_.size()) +
+                 " entries) instead");
+        return;
+    }
+    entries_.clear();
+    logError(what + "; its previous generation " + previous + " is unreadable too (" + error + "); " +
+             setAside(previous) + "; starting empty");
 }
 
-void KeyValueStore::setAside(const std::string& reason) {
-    std::string aside = filePath_ + ".corrupt";
-    bool moved = ::rename(filePath_.c_str(), aside.c_str()) == 0;
-    logError("key-value store " + filePath_ + " is unreadable (" + reason + "); " +
-             (moved ? "set aside as " + aside : std::string("could not set it aside")) + ", starting empty");
+std::string KeyValueStore::setAside(const std::string& path) {
+    const std::string aside = path + ".corrupt";
+    if (::rename(path.c_str(), aside.c_str()) != 0) {
+        return "could not set it aside (" + std::string(std::strerror(errno)) + ")";
+    }
+    return "set aside as " + aside;
 }
 
 std::string KeyValueStore::serialise(const std::map<std::string, Value>& entries) {
@@ -240,40 +250,74 @@ bool KeyValueStore::parse(const std::string& text, std::map<std::string, Value>&
     }
 }
 
+void KeyValueStore::keepPrevious() {
+    if (previousKept_) {
+        return;
+    }
+    const std::string previous = previousPath();
+    if (previous_.empty()) {
+        // A previous generation beside a store that starts afresh belongs to a file since removed.
+        ::unlink(previous.c_str());
+        previousKept_ = true;
+        return;
+    }
+    std::string error;
+    if (disk::replaceFile(previous, previous_, &error)) {
+        previousKept_ = true;
+    } else {
+        logWarning("can not keep the previous generation of " + filePath_ + " as " + previous + " (" + error +
+                   "); the one it holds stays");
+    }
+}
+
 bool KeyValueStore::writeAtomically(const std::string& text) {
-    std::string temp = filePath_ + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        logError("can not open " + temp + ": " + std::strerror(errno));
-        return false;
-    }
-    size_t half = text.size() / 2;
-    bool ok = writeAll(fd, text.data(), half);
+    // The generation about to be replaced is kept first, so that at every moment the file and its
+    // previous generation are each a whole store.
+    keepPrevious();
+    const std::string temp = filePath_ + ".tmp";
+    const char* step = "create";
+    const int fd = disk::openForWrite(temp);
+    bool ok = fd >= 0;
     if (ok) {
-        runHook("partial");
-        ok = writeAll(fd, text.data() + half, text.size() - half);
+        const size_t half = text.size() / 2;
+        step = "write";
+        ok = disk::writeAll(fd, text.data(), half, temp);
+        if (ok) {
+            runHook("partial");
+            ok = disk::writeAll(fd, text.data() + half, text.size() - half, temp);
+        }
+        if (ok) {
+            runHook("written");
+            step = "sync";
+            ok = disk::sync(fd, temp);
+        }
+        const int saved = errno;
+        const bool closed = disk::close(fd, temp);
+        if (ok && !closed) {
+            step = "close";
+            ok = false;
+        } else if (!ok) {
+            errno = saved;
+        }
     }
-    if (ok) {
-        runHook("written");
-        ok = ::fsync(fd) == 0;
-    }
-    ok = ::close(fd) == 0 && ok;
     if (ok) {
         runHook("synced");
-        ok = ::rename(temp.c_str(), filePath_.c_str()) == 0;
+        step = "rename";
+        ok = disk::rename(temp, filePath_);
     }
     if (!ok) {
-        logError("can not write key-value store " + filePath_ + ": " + std::strerror(errno));
+        // Whatever failed, the temporary file never replaces the good one.
+        const int error = errno;
+        logError("can not write key-value store " + filePath_ + " (" + step + " " + temp + ": " +
+                 std::strerror(error) + "); the previous file stays and the changes wait for the next flush");
         ::unlink(temp.c_str());
         return false;
     }
     runHook("renamed");
-    // The rename itself is durable only once the folder is synced.
-    int dir = ::open(folderOf(filePath_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    // The rename itself is durable only once the folder is synced; the new file is in place either way.
+    disk::syncFolder(disk::folderOf(filePath_));
+    previous_ = text;
+    previousKept_ = false;
     return true;
 }
 

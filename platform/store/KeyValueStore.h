@@ -15,7 +15,9 @@ namespace engine {
 
 // The persisted key-value store: text, integer and boolean values under text keys. Setters change the
 // store in memory; flush() writes the whole store to its file atomically (temporary file, sync, rename,
-// sync of the folder), so a crash at any moment leaves either the previous file or the new one.
+// sync of the folder), so a crash at any moment leaves either the previous file or the new one. Before
+// each write the generation it replaces is kept, written the same way, as "<file>.bak"; when the file
+// fails its check at load the store falls back to that previous generation.
 // flushInBackground() makes the same write on the store's writer thread, so the engine thread never
 // waits for the disk; writes land in the order they were asked for, and a newer one replaces an older
 // one still waiting.
@@ -25,8 +27,11 @@ namespace engine {
 //   per entry, in key order: "<t> <key bytes> <value bytes>\n<key>\n<value>\n"
 //     where <t> is "s" (text), "i" (integer, decimal) or "b" (boolean, "1" or "0")
 //   "end <entry count> <crc32 of everything before this line, 8 hex digits>\n"
-// A file that does not read exactly like this (truncated, garbled, wrong checksum) is renamed to
-// "<file>.corrupt" (replacing an older one), logged, and the store starts empty.
+// The previous generation is a file of the same format. A file that does not read exactly like this
+// (truncated, garbled, wrong checksum) is renamed to "<file>.corrupt" (replacing an older one) and
+// logged, and the store loads "<file>.bak"; when that is unreadable too it is set aside as
+// "<file>.bak.corrupt" and the store starts empty. A missing file is a store never written, or removed
+// on purpose: it starts empty whatever "<file>.bak" holds, and its first write removes that.
 class KeyValueStore {
 public:
     static constexpr const char* kFileName = "keyvalue.store";
@@ -78,7 +83,11 @@ public:
 
 private:
     void load();
-    void setAside(const std::string& reason);
+    std::string previousPath() const;
+    // Renames an unreadable file to "<path>.corrupt"; says what became of it.
+    static std::string setAside(const std::string& path);
+    // Writes the generation the file holds now as its previous generation, unless that is done.
+    void keepPrevious();
     bool writeAtomically(const std::string& text);
     // Writes the entries as they were at change number `at`, unless the file already holds a later one.
     bool write(const std::string& text, std::uint64_t at);
@@ -101,6 +110,10 @@ private:
     std::condition_variable writerIdle_;
     std::thread writer_;     // started by the first background flush, ends with the store
     std::mutex writeMutex_;  // one write at a time, from either path
+    // Guarded by writeMutex_ (and set by load): the text the file holds now, empty when there is none,
+    // and whether "<file>.bak" holds it already.
+    std::string previous_;
+    bool previousKept_ = false;
 };
 
 }  // namespace engine

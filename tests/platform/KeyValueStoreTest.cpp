@@ -4,20 +4,31 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "platform/files/DiskWrites.h"
 #include "platform/files/FileUtils.h"
 #include "platform/log/SystemLog.h"
+#include "platform/testing/DiskFaults.h"
 #include "tests/platform/ScratchFolder.h"
 
 namespace {
 
 using engine::KeyValueStore;
 using engine::SystemLog;
+using engine::disk::Call;
+using engine::testing::DiskFault;
+
+constexpr const char* kUuid = "0123456789abcdef0123456789abcdef";
+
+bool exists(const std::string& path) { return std::filesystem::exists(path); }
 
 class KeyValueStoreTest : public ::testing::Test {
 protected:
@@ -35,6 +46,7 @@ protected:
     }
 
     std::string storePath() const { return folder / KeyValueStore::kFileName; }
+    std::string previousPath() const { return storePath() + ".bak"; }
 
     // A store file with a few values of every kind, as a valid file's text.
     std::string validFileText() {
@@ -124,6 +136,8 @@ TEST_F(KeyValueStoreTest, AProcessKilledInsideAFlushLeavesTheOldStoreOrTheNewOne
         EXPECT_EQ(reloaded.hasKey("padding"), c.expectNew);
         EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(storePath() + ".corrupt"));
         EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(storePath() + ".tmp"));
+        // The previous generation, kept before the write began, is the old store whole.
+        EXPECT_EQ(KeyValueStore(previousPath()).getStringForKey("name"), "old");
         EXPECT_TRUE(SystemLog::takeCaptured().empty());
     }
 }
@@ -175,6 +189,169 @@ TEST_F(KeyValueStoreTest, AnUnreadableFileIsSetAsideLoggedAndTheStoreStartsEmpty
         ASSERT_TRUE(store->flush());
         KeyValueStore::resetInstance();
         EXPECT_EQ(KeyValueStore::getInstance()->getIntegerForKey("KEY_UID"), 7);
+    }
+}
+
+// A file an earlier build wrote, byte for byte: it must load as it is, and the same entries must make
+// the same bytes, so that files written now load in that build too.
+TEST_F(KeyValueStoreTest, TheFileFormatIsTheOneEarlierBuildsWrote) {
+    const std::string written =
+        "lvkv 1\n"
+        "b 16 1\nKEY_MUSICENABLED\n0\n"
+        "i 7 3\nKEY_UID\n123\n"
+        "s 8 32\nKEY_UUID\n0123456789abcdef0123456789abcdef\n"
+        "end 3 d6fc67b1\n";
+    folder.write(KeyValueStore::kFileName, written);
+    KeyValueStore store(storePath());
+    EXPECT_EQ(store.getStringForKey("KEY_UUID"), kUuid);
+    EXPECT_EQ(store.getIntegerForKey("KEY_UID"), 123);
+    EXPECT_FALSE(store.getBoolForKey("KEY_MUSICENABLED", true));
+    EXPECT_TRUE(SystemLog::takeCaptured().empty());
+
+    KeyValueStore fresh(folder / "fresh.store");
+    fresh.setStringForKey("KEY_UUID", kUuid);
+    fresh.setIntegerForKey("KEY_UID", 123);
+    fresh.setBoolForKey("KEY_MUSICENABLED", false);
+    ASSERT_TRUE(fresh.flush());
+    EXPECT_EQ(lvtest::ScratchFolder::read(folder / "fresh.store"), written);
+}
+
+TEST_F(KeyValueStoreTest, EveryWriteKeepsTheGenerationItReplaces) {
+    KeyValueStore store(storePath());
+    std::vector<std::string> generations;
+    for (int uid : {-1, 123, 456}) {
+        store.setStringForKey("KEY_UUID", kUuid);
+        store.setIntegerForKey("KEY_UID", uid);
+        ASSERT_TRUE(store.flush());
+        generations.push_back(lvtest::ScratchFolder::read(storePath()));
+        // The first write has nothing to keep.
+        if (generations.size() == 1) EXPECT_FALSE(exists(previousPath()));
+        else EXPECT_EQ(lvtest::ScratchFolder::read(previousPath()), generations[generations.size() - 2]);
+    }
+    EXPECT_EQ(KeyValueStore(storePath()).getIntegerForKey("KEY_UID"), 456);
+    EXPECT_EQ(KeyValueStore(previousPath()).getIntegerForKey("KEY_UID"), 123);
+    EXPECT_FALSE(exists(previousPath() + ".tmp"));
+}
+
+// The file fails its check at load: its previous generation is loaded instead, so the device identity
+// survives; only when that fails too does the store start empty. Whatever is unreadable is set aside.
+TEST_F(KeyValueStoreTest, AnUnreadableFileFallsBackToItsPreviousGeneration) {
+    std::string previous;
+    std::string current;
+    {
+        KeyValueStore store(storePath());
+        store.setStringForKey("KEY_UUID", kUuid);
+        store.setIntegerForKey("KEY_UID", -1);
+        ASSERT_TRUE(store.flush());
+        previous = lvtest::ScratchFolder::read(storePath());
+        store.setIntegerForKey("KEY_UID", 123);
+        ASSERT_TRUE(store.flush());
+        current = lvtest::ScratchFolder::read(storePath());
+    }
+    const std::string truncated = current.substr(0, current.size() - 5);
+    std::string flipped = previous;
+    flipped[flipped.find("-1")] = '7';
+    const struct {
+        const char* name;
+        std::string current;
+        std::string previous;
+        bool previousLoads;
+    } cases[] = {
+        {"truncated, previous good", truncated, previous, true},
+        {"empty, previous good", "", previous, true},
+        {"foreign, previous good", "<?xml version=\"1.0\"?><map></map>", previous, true},
+        {"truncated, previous garbled", truncated, flipped, false},
+        {"truncated, previous empty", truncated, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(storePath() + ".corrupt");
+        std::filesystem::remove(previousPath() + ".corrupt");
+        folder.write(KeyValueStore::kFileName, c.current);
+        folder.write(std::string(KeyValueStore::kFileName) + ".bak", c.previous);
+
+        KeyValueStore store(storePath());
+        EXPECT_EQ(store.getStringForKey("KEY_UUID"), c.previousLoads ? kUuid : "");
+        EXPECT_EQ(store.getIntegerForKey("KEY_UID", 0), c.previousLoads ? -1 : 0);
+        EXPECT_EQ(lvtest::ScratchFolder::read(storePath() + ".corrupt"), c.current);
+        EXPECT_FALSE(exists(storePath()));
+        if (c.previousLoads) {
+            EXPECT_EQ(lvtest::ScratchFolder::read(previousPath()), c.previous);
+            EXPECT_FALSE(exists(previousPath() + ".corrupt"));
+        } else {
+            EXPECT_EQ(lvtest::ScratchFolder::read(previousPath() + ".corrupt"), c.previous);
+            EXPECT_FALSE(exists(previousPath()));
+        }
+        // One record says what was set aside and what was loaded.
+        auto records = SystemLog::takeCaptured();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].priority, SystemLog::Priority::Error);
+        const std::string& text = records[0].text;
+        EXPECT_NE(text.find("set aside as " + storePath() + ".corrupt"), std::string::npos) << text;
+        if (c.previousLoads) {
+            EXPECT_NE(text.find("loaded the previous generation " + previousPath()), std::string::npos) << text;
+        } else {
+            EXPECT_NE(text.find("set aside as " + previousPath() + ".corrupt"), std::string::npos) << text;
+            EXPECT_NE(text.find("starting empty"), std::string::npos) << text;
+        }
+
+        // The store goes on from what it loaded, and its next write is a good file again.
+        store.setIntegerForKey("KEY_UID", 321);
+        ASSERT_TRUE(store.flush());
+        KeyValueStore reread(storePath());
+        EXPECT_EQ(reread.getIntegerForKey("KEY_UID"), 321);
+        EXPECT_EQ(reread.getStringForKey("KEY_UUID"), c.previousLoads ? kUuid : "");
+    }
+}
+
+// A store file removed on purpose stays removed: an old previous generation beside it is not brought
+// back, and the first write drops it.
+TEST_F(KeyValueStoreTest, AMissingFileStartsEmptyWhateverItsPreviousGenerationHolds) {
+    {
+        KeyValueStore store(storePath());
+        store.setIntegerForKey("KEY_UID", 1);
+        ASSERT_TRUE(store.flush());
+        store.setIntegerForKey("KEY_UID", 2);
+        ASSERT_TRUE(store.flush());
+    }
+    ASSERT_TRUE(exists(previousPath()));
+    std::filesystem::remove(storePath());
+
+    KeyValueStore store(storePath());
+    EXPECT_FALSE(store.hasKey("KEY_UID"));
+    store.setIntegerForKey("KEY_COINS", 5);
+    ASSERT_TRUE(store.flush());
+    EXPECT_FALSE(exists(previousPath()));
+    EXPECT_TRUE(SystemLog::takeCaptured().empty());
+}
+
+// A step of the write fails midway: the temporary file must not replace the good one, and the change
+// stays to be written by a later flush.
+TEST_F(KeyValueStoreTest, AWriteThatFailsMidwayLeavesTheGoodFileAndTheChangePending) {
+    for (Call call : {Call::Write, Call::Sync, Call::Close}) {
+        SCOPED_TRACE(engine::disk::callName(call));
+        std::filesystem::remove(storePath());
+        KeyValueStore store(storePath());
+        store.setIntegerForKey("KEY_UID", 1);
+        ASSERT_TRUE(store.flush());
+        const std::string good = lvtest::ScratchFolder::read(storePath());
+
+        store.setIntegerForKey("KEY_UID", 2);
+        {
+            DiskFault fault(call, std::string(KeyValueStore::kFileName) + ".tmp", EIO);
+            EXPECT_FALSE(store.flush());
+            EXPECT_EQ(fault.failed(), 1);
+        }
+        EXPECT_EQ(lvtest::ScratchFolder::read(storePath()), good);
+        EXPECT_FALSE(exists(storePath() + ".tmp"));
+        EXPECT_EQ(store.getIntegerForKey("KEY_UID"), 2);
+        auto records = SystemLog::takeCaptured();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_NE(records[0].text.find(std::strerror(EIO)), std::string::npos) << records[0].text;
+
+        EXPECT_TRUE(store.flush());
+        EXPECT_EQ(KeyValueStore(storePath()).getIntegerForKey("KEY_UID"), 2);
+        EXPECT_EQ(KeyValueStore(previousPath()).getIntegerForKey("KEY_UID"), 1);
     }
 }
 
