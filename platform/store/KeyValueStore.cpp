@@ -389,6 +389,7 @@ void KeyValueStore::writeQueued() {
         const std::uint64_t at = queued_;
         writing_ = true;
         lock.unlock();
+        runHook("taken");
         const bool ok = write(text, at);
         lock.lock();
         writing_ = false;

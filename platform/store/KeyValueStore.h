@@ -72,8 +72,9 @@ public:
     const std::string& filePath() const { return filePath_; }
 
     // Called at fixed points inside a write: "partial" (half the bytes written to the temporary file),
-    // "written", "synced", "renamed", on the thread that writes. Tests stop the process there to prove
-    // the write is atomic; set it while no write is running.
+    // "written", "synced", "renamed", on the thread that writes; and "taken" on the writer thread when it
+    // has taken a save and is about to write it. Tests stop the process or hold the writer there to prove
+    // the write is atomic and ordered; set it while no write is running.
     using FlushHook = std::function<void(const char* stage)>;
     static void setFlushHook(FlushHook hook);
 

@@ -8,6 +8,7 @@
 
 #include "platform/log/SystemLog.h"
 #include "platform/store/KeyValueStore.h"
+#include "tests/platform/KeyValueStoreWriterHold.h"
 #include "tests/platform/ScratchFolder.h"
 
 namespace {
@@ -75,6 +76,30 @@ TEST_F(KeyValueStoreWriterTest, BackgroundSavesLandInOrderAndTheNewestWins) {
     }
     KeyValueStore::setFlushHook(nullptr);
     EXPECT_EQ(KeyValueStore(storePath()).getIntegerForKey("KEY_COINS"), 6);
+}
+
+// The writer has taken an older save and not yet written it when a newer one lands by a flush of the
+// caller's own: the older one, written late, must not replace it.
+TEST_F(KeyValueStoreWriterTest, AnOlderBackgroundSaveNeverReplacesANewerOne) {
+    KeyValueStore store(storePath());
+    {
+        lvtest::KeyValueStoreWriterHold hold(store, "taken");
+        store.setIntegerForKey("KEY_UID", 1);
+        store.setIntegerForKey("KEY_COINS", 1);
+        store.flushInBackground();
+        ASSERT_TRUE(hold.waitUntilHeld());
+
+        store.setIntegerForKey("KEY_UID", 2);
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(KeyValueStore(storePath()).getIntegerForKey("KEY_UID"), 2);
+
+        hold.release();
+        EXPECT_TRUE(store.waitForWrites());
+    }
+    KeyValueStore reread(storePath());
+    EXPECT_EQ(reread.getIntegerForKey("KEY_UID"), 2);
+    EXPECT_EQ(reread.getIntegerForKey("KEY_COINS"), 1);
+    EXPECT_TRUE(SystemLog::takeCaptured().empty());
 }
 
 TEST_F(KeyValueStoreWriterTest, AFailedBackgroundSaveIsLoggedAndMadeAgainByTheNextSave) {
