@@ -52,6 +52,10 @@ void writeInt(const std::string& key, int value) { store().setIntegerForKey(key,
 void writeBool(const std::string& key, bool value) { store().setBoolForKey(key, value); }
 // Saved on the store's writer thread: the engine thread never waits for the disk.
 void flush() { store().flushInBackground(); }
+// The device identity is on disk before the call returns: a crash right after a new uuid or user
+// must not bring back the old one. A write that fails is logged by the store and made again by its
+// next flush.
+void flushNow() { store().flush(); }
 
 // Copies a bundled file into the writable folder and gives the copy's path.
 std::string copyCertificate(const std::string& name) {
@@ -118,7 +122,7 @@ void LocalData::loadUuid() {
     uid = readInt(KEYS::UID, -1);
     if (uid == -1) {
         writeInt(KEYS::UID, -1);
-        flush();
+        flushNow();
     }
 }
 
@@ -131,14 +135,14 @@ void LocalData::saveUuid(const std::string& text) {
     writeInt(KEYS::UID, -1);
     initUuid = text;
     AndroidControl::saveUuidForAndroid(text);
-    flush();
+    flushNow();
 }
 
 void LocalData::saveUid(long value) {
     if (value == uid) return;
     uid = value;
     writeInt(KEYS::UID, static_cast<int>(value));
-    flush();
+    flushNow();
 }
 
 void LocalData::loadSSLCaFile() {

@@ -30,7 +30,9 @@ struct KEYS {
 };
 
 // The player's state on the device, over the engine's key-value store. Every save is flushed at
-// once, so a crash right after a change keeps it. Engine thread only.
+// once: the identity (uuid and uid) is on disk before its save returns, so a crash right after the
+// change keeps it; every other save is handed to the store's writer thread, so the engine thread does
+// not wait for the disk. Engine thread only.
 class LocalData {
 public:
     static LocalData& getInstance();

@@ -49,6 +49,8 @@ protected:
 
     void relaunch() {
         KeyValueStore::resetInstance();
+        // A new process knows no uuid unless the host hands one over.
+        LocalData::initUuid.clear();
         LocalData& data = local();
         // Scribble over what memory holds, so only the store can bring the values back.
         data.uid = -77;
@@ -204,19 +206,34 @@ TEST_F(LocalDataTest, DeclinedUpdateIsSkippedOnTheNextThreeLaunches) {
     EXPECT_FALSE(local().isSkipVersion("1.4.0"));
 }
 
-TEST_F(LocalDataTest, CorruptStoreLosesOnlyItself) {
+// A store file that fails its check costs only the changes since its previous generation: the
+// device identity, the guest account, survives. With both unreadable the device starts afresh.
+TEST_F(LocalDataTest, CorruptStoreFallsBackToItsPreviousGenerationAndKeepsTheDevice) {
+    const std::string name = KeyValueStore::kFileName;
     local().loadAllInitData();
+    const std::string identity = local().uuid;
     local().saveUid(123);
     // The file is garbled after the save has landed, as between two runs.
     store().waitForWrites();
-    device.write(KeyValueStore::kFileName, "lvkv 1\ngarbage that is no store");
+    device.write(name, "lvkv 1\ngarbage that is no store");
 
     relaunch();
     local().loadAllInitData();
-    EXPECT_EQ(local().uid, -1);
-    EXPECT_EQ(local().uuid.size(), 32u);
+    EXPECT_EQ(local().uuid, identity);
+    EXPECT_EQ(local().uid, -1);  // the previous generation was written before the login
     EXPECT_EQ(lvtest::ScratchFolder::read(device / "server.crt"), "-----CA-----\n");
-    EXPECT_FALSE(lvtest::ScratchFolder::read(device / (std::string(KeyValueStore::kFileName) + ".corrupt")).empty());
+    EXPECT_EQ(lvtest::ScratchFolder::read(device / (name + ".corrupt")), "lvkv 1\ngarbage that is no store");
+
+    store().waitForWrites();
+    device.write(name, "garbage");
+    device.write(name + ".bak", "garbage too");
+    relaunch();
+    local().loadAllInitData();
+    EXPECT_EQ(local().uuid.size(), 32u);
+    EXPECT_NE(local().uuid, identity);
+    EXPECT_EQ(local().uid, -1);
+    EXPECT_EQ(lvtest::ScratchFolder::read(device / (name + ".corrupt")), "garbage");
+    EXPECT_EQ(lvtest::ScratchFolder::read(device / (name + ".bak.corrupt")), "garbage too");
 
     // The fresh store works again from here on.
     local().saveUid(321);
