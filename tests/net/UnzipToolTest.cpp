@@ -2,15 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
 
+#include "net/download/SourceManager.h"
+#include "platform/files/DiskWrites.h"
 #include "platform/files/FileUtils.h"
+#include "platform/testing/DiskFaults.h"
 #include "tests/net/support/TestZip.h"
 #include "tests/platform/ScratchFolder.h"
 
 namespace {
 
+using engine::disk::Call;
+using engine::testing::DiskFault;
 using lvtest::ZipEntry;
 using Files = std::map<std::string, std::string>;
 
@@ -24,7 +32,12 @@ protected:
         zipPath = root + "scene-5";
         std::filesystem::create_directories(root);
     }
-    void TearDown() override { engine::FileUtils::resetInstance(); }
+    void TearDown() override {
+        engine::FileUtils::resetInstance();
+        SourceManager::downloadRoot.clear();
+        SourceManager::localScenesVersion.clear();
+        SourceManager::localSalesVersion.clear();
+    }
 
     // An installed package the failed runs must leave alone.
     void installOld() {
@@ -35,6 +48,13 @@ protected:
     bool unzip(const std::vector<ZipEntry>& entries, bool removeAfter = true) {
         EXPECT_TRUE(lvtest::writeZip(zipPath, entries));
         return tool->unzip_sync(zipPath, target, removeAfter);
+    }
+
+    // The old installation, and nothing else, is all that is left under the package root.
+    void expectOldInstallationOnly() const {
+        EXPECT_EQ(lvtest::filesBelow(target),
+                  (Files{{"old.png", "old picture"}, {"version.json", lvtest::recordJson("scene-5", "3")}}));
+        EXPECT_EQ(lvtest::pathsBelow(root), (std::vector<std::string>{"05SRC", "05SRC/old.png", "05SRC/version.json"}));
     }
 
     lvtest::ScratchFolder scratch;
@@ -145,6 +165,126 @@ TEST_F(UnzipToolTest, DamagedArchivesFailWithTheOldInstallationIntact) {
         std::filesystem::remove(zipPath, ec);
         EXPECT_EQ(lvtest::pathsBelow(root), (std::vector<std::string>{"05SRC", "05SRC/old.png", "05SRC/version.json"}));
     }
+}
+
+TEST_F(UnzipToolTest, EveryFileAndFolderIsSyncedBeforeThePackageMovesIntoPlace) {
+    struct Made {
+        Call call;
+        std::string path;
+    };
+    std::mutex mutex;
+    std::vector<Made> calls;
+    engine::disk::setFaultHook([&](Call call, const std::string& path) {
+        std::lock_guard<std::mutex> lock(mutex);
+        calls.push_back({call, path});
+        return 0;
+    });
+    installOld();
+    const bool ok = unzip({{"version.json", kRecord}, {"a.png", "A"}, {"music/b.mp3", "B"}, {"skeleton/c/d.json", "{}"}});
+    engine::disk::setFaultHook({});
+    ASSERT_TRUE(ok) << tool->message();
+
+    const std::string staging = root + ".05SRC.unpack";
+    size_t moved = calls.size();
+    for (size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].call == Call::Rename && calls[i].path == root + "05SRC") {
+            moved = i;
+            break;
+        }
+    }
+    ASSERT_LT(moved, calls.size());
+    std::set<std::string> syncedFiles, syncedFolders, writtenFiles;
+    for (size_t i = 0; i < moved; ++i) {
+        if (calls[i].call == Call::Write) writtenFiles.insert(calls[i].path);
+        if (calls[i].call == Call::Sync) syncedFiles.insert(calls[i].path);
+        if (calls[i].call == Call::SyncFolder) syncedFolders.insert(calls[i].path);
+    }
+    EXPECT_EQ(syncedFiles, (std::set<std::string>{staging + "/version.json", staging + "/a.png", staging + "/music/b.mp3",
+                                                  staging + "/skeleton/c/d.json"}));
+    EXPECT_EQ(syncedFiles, writtenFiles);
+    EXPECT_EQ(syncedFolders, (std::set<std::string>{staging, staging + "/music", staging + "/skeleton",
+                                                    staging + "/skeleton/c"}));
+    // The move itself is made durable in the package root.
+    bool rootSynced = false;
+    for (size_t i = moved; i < calls.size(); ++i) {
+        rootSynced = rootSynced || (calls[i].call == Call::SyncFolder && calls[i].path == root);
+    }
+    EXPECT_TRUE(rootSynced);
+}
+
+TEST_F(UnzipToolTest, DiskFailuresWhileInstallingKeepTheOldInstallation) {
+    struct Case {
+        const char* what;
+        Call call;
+        std::string pathPart;
+        int times;  // 0: every matching call fails
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a file write", Call::Write, ".05SRC.unpack/a.png", 0, "can not write destination file"},
+        {"a file sync", Call::Sync, ".05SRC.unpack/a.png", 0, "can not write destination file"},
+        {"a folder sync", Call::SyncFolder, ".05SRC.unpack", 0, "can not sync directory"},
+        {"moving the old folder aside", Call::Rename, "game/.05SRC.old", 0, "can not replace"},
+        {"moving the new folder into place", Call::Rename, "game/05SRC", 1, "can not replace"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        installOld();
+        DiskFault fault(c.call, c.pathPart, EIO, 1, c.times);
+        EXPECT_FALSE(unzip({{"version.json", kRecord}, {"a.png", "A"}}));
+        EXPECT_GE(fault.failed(), 1);
+        EXPECT_NE(tool->message().find(c.message), std::string::npos) << tool->message();
+        expectOldInstallationOnly();
+    }
+}
+
+TEST_F(UnzipToolTest, AnOldFolderLeftAsideIsPutBackBeforeAnythingElse) {
+    // The new folder cannot be moved in, and the old one cannot be moved back: it stays aside, as a
+    // kill between the two moves leaves it.
+    installOld();
+    {
+        DiskFault fault(Call::Rename, "game/05SRC", EIO);
+        EXPECT_FALSE(unzip({{"version.json", kRecord}}));
+        EXPECT_EQ(fault.failed(), 2);
+    }
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_TRUE(std::filesystem::exists(root + ".05SRC.old/old.png"));
+
+    // The next unpack of the package puts it back first, so a refused package still leaves it.
+    EXPECT_FALSE(unzip({{"a.png", "no record"}}));
+    expectOldInstallationOnly();
+}
+
+TEST_F(UnzipToolTest, InstallsCutShortByAKillAreSetRightAtLaunch) {
+    // What a kill at each point of an install leaves, in every folder that holds packages.
+    SourceManager::downloadRoot = scratch / "download/";
+    const std::string game = root;
+    const std::string world = scratch / "download/world/";
+    const std::string sales = scratch / "download/sales/";
+    // Between the two moves: the old folder aside, the new one still staged.
+    scratch.write("download/game/.05SRC.old/version.json", lvtest::recordJson("scene-5", "3"));
+    scratch.write("download/game/.05SRC.unpack/version.json", kRecord);
+    scratch.write("download/world/.10001SRC.old/version.json", lvtest::recordJson("world-10001", "2"));
+    scratch.write("download/sales/.special-1.old/version.json", lvtest::recordJson("special-1", "7"));
+    scratch.write("download/sales/.special-1.old/sale_bg.png", "png");
+    // After the moves, while the old folder was being removed.
+    scratch.write("download/game/06SRC/version.json", lvtest::recordJson("scene-6", "2"));
+    scratch.write("download/game/.06SRC.old/version.json", lvtest::recordJson("scene-6", "1"));
+    // While a first install was unpacking.
+    scratch.write("download/game/.07SRC.unpack/a.png", "A");
+
+    ASSERT_TRUE(SourceManager::GlobalInitial());
+    SourceManager::readLocalVersion();
+
+    EXPECT_EQ(lvtest::pathsBelow(game), (std::vector<std::string>{"05SRC", "05SRC/version.json", "06SRC",
+                                                                  "06SRC/version.json"}));
+    EXPECT_EQ(lvtest::pathsBelow(world), (std::vector<std::string>{"10001SRC", "10001SRC/version.json"}));
+    EXPECT_EQ(lvtest::pathsBelow(sales), (std::vector<std::string>{"special-1", "special-1/sale_bg.png",
+                                                                   "special-1/version.json"}));
+    std::map<int, std::string> scenes;
+    for (const auto& [id, record] : SourceManager::localScenesVersion) scenes[id] = record.version;
+    EXPECT_EQ(scenes, (std::map<int, std::string>{{5, "3"}, {6, "2"}, {10001, "2"}}));
+    EXPECT_EQ(SourceManager::localSalesVersion.at("special-1").version, "7");
 }
 
 TEST_F(UnzipToolTest, ZipIsKeptUnlessAskedToRemoveIt) {
