@@ -2,6 +2,7 @@
 
 #include <minizip/unzip.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -78,6 +79,8 @@ std::string format(const char* pattern, const std::string& text, int code = 0) {
     std::snprintf(buffer.data(), buffer.size(), pattern, text.c_str(), code);
     return buffer.data();
 }
+
+std::string bytes(std::uint64_t count) { return std::to_string(count) + " bytes"; }
 
 // The header of the entry the zip stands on, with its name checked. False with `message` set when it
 // does not read or names something outside the destination.
@@ -200,7 +203,7 @@ bool UnzipTool::unzip_sync(const std::string& zipPath, const std::string& destDi
     } else if (message_.empty()) {
         message_ = format("can not create directory %s", staging);
     }
-    ok = ok && unpack(zipPath, staging) && install(staging, destDir);
+    ok = ok && unpack(zipPath, staging, parent) && install(staging, destDir);
     files->removeDirectory(staging);
     // The package's files were written past FileUtils: names missing before may resolve now.
     files->purgeCachedEntries();
@@ -243,24 +246,83 @@ bool UnzipTool::makeFolder(const std::string& folder, const std::string& staging
     return true;
 }
 
+// Walks every entry header before anything is written: the names, the count and the sizes must be
+// within the limits, and the unpacked package must leave the floor of free space. `declared` gets the
+// bytes the headers promise.
+bool UnzipTool::checkSizes(void* zip, const std::string& zipPath, const std::string& parent,
+                           std::uint64_t& declared) {
+    unz_global_info64 global{};
+    if (unzGetGlobalInfo64(zip, &global) != UNZ_OK) {
+        message_ = format("can not read file global info of %s", zipPath);
+        return false;
+    }
+    if (global.number_entry > limits_.maxEntries) {
+        message_ = format("package %s", zipPath) + " holds " + std::to_string(global.number_entry) +
+                   " entries, more than " + std::to_string(limits_.maxEntries);
+        return false;
+    }
+    declared = 0;
+    for (std::uint64_t done = 0; done < global.number_entry; ++done) {
+        if ((done == 0 ? unzGoToFirstFile(zip) : unzGoToNextFile(zip)) != UNZ_OK) {
+            message_ = done == 0 ? "can not read file info" : "can not read next file";
+            return false;
+        }
+        unz_file_info64 info{};
+        std::string name;
+        if (!readEntry(zip, info, name, message_)) return false;
+        if (info.uncompressed_size > limits_.maxEntryBytes) {
+            message_ = format("entry %s", name) + " unpacks to " + bytes(info.uncompressed_size) +
+                       ", more than " + bytes(limits_.maxEntryBytes);
+            return false;
+        }
+        // No overflow: at most maxEntries entries of at most maxEntryBytes each.
+        declared += info.uncompressed_size;
+    }
+    if (declared > limits_.maxTotalBytes) {
+        message_ = format("package %s", zipPath) + " unpacks to " + bytes(declared) + ", more than " +
+                   bytes(limits_.maxTotalBytes);
+        return false;
+    }
+    std::error_code ec;
+    const std::uint64_t zipSize = std::filesystem::file_size(zipPath, ec);
+    const bool overRatio = zipSize == 0 || declared / zipSize > limits_.maxRatio ||
+                           (declared / zipSize == limits_.maxRatio && declared % zipSize > 0);
+    if (!ec && declared > limits_.ratioFreeBytes && overRatio) {
+        message_ = format("package %s", zipPath) + " unpacks to " + bytes(declared) + ", more than " +
+                   std::to_string(limits_.maxRatio) + " times its " + bytes(zipSize);
+        return false;
+    }
+    // The staging copy sits beside the installed folder until the swap, so all of it must fit.
+    struct statvfs fs {};
+    if (::statvfs(parent.empty() ? "." : parent.c_str(), &fs) == 0) {
+        const std::uint64_t available = static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
+        if (available < limits_.minFreeBytes || available - limits_.minFreeBytes < declared) {
+            message_ = format("package %s", zipPath) + " needs " + bytes(declared) + " of the " + bytes(available) +
+                       " free, leaving less than " + bytes(limits_.minFreeBytes);
+            return false;
+        }
+    }
+    return true;
+}
+
 // Writes every entry below stagingDir, in archive order, and syncs what it wrote. Any failure ends the run.
-bool UnzipTool::unpack(const std::string& zipPath, const std::string& stagingDir) {
+bool UnzipTool::unpack(const std::string& zipPath, const std::string& stagingDir, const std::string& parent) {
     ZipHandle zip(unzOpen64(zipPath.c_str()));
     if (!zip) {
         message_ = format("can not open zip file %s", zipPath);
         return false;
     }
+    std::uint64_t declared = 0;
+    if (!checkSizes(zip.get(), zipPath, parent, declared)) return false;
     unz_global_info64 global{};
-    if (unzGetGlobalInfo64(zip.get(), &global) != UNZ_OK) {
-        message_ = format("can not read file global info of %s", zipPath);
-        return false;
-    }
+    unzGetGlobalInfo64(zip.get(), &global);
     std::vector<char> block(kBlockSize);
     std::string lastFolder;
+    std::uint64_t written = 0;
     const int total = static_cast<int>(global.number_entry);
     for (int done = 0; done < total; ++done) {
-        if (done > 0 && unzGoToNextFile(zip.get()) != UNZ_OK) {
-            message_ = "can not read next file";
+        if ((done == 0 ? unzGoToFirstFile(zip.get()) : unzGoToNextFile(zip.get())) != UNZ_OK) {
+            message_ = done == 0 ? "can not read file info" : "can not read next file";
             return false;
         }
         unz_file_info64 info{};
@@ -289,7 +351,16 @@ bool UnzipTool::unpack(const std::string& zipPath, const std::string& stagingDir
             return false;
         }
         int read = 0;
+        std::uint64_t entryBytes = 0;
         while ((read = unzReadCurrentFile(zip.get(), block.data(), static_cast<unsigned>(block.size()))) > 0) {
+            // The headers were checked against the limits; what arrives must not exceed them.
+            entryBytes += static_cast<std::uint64_t>(read);
+            written += static_cast<std::uint64_t>(read);
+            if (entryBytes > info.uncompressed_size || written > declared) {
+                unzCloseCurrentFile(zip.get());
+                message_ = format("entry %s unpacks to more than its header says", name);
+                return false;
+            }
             if (!out.write(block.data(), static_cast<size_t>(read))) {
                 unzCloseCurrentFile(zip.get());
                 message_ = format("can not write destination file %s", target) + ": " + std::strerror(errno);

@@ -5,12 +5,14 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <set>
 
 #include "net/download/SourceManager.h"
 #include "platform/files/DiskWrites.h"
 #include "platform/files/FileUtils.h"
+#include "platform/log/SystemLog.h"
 #include "platform/testing/DiskFaults.h"
 #include "tests/net/support/TestZip.h"
 #include "tests/platform/ScratchFolder.h"
@@ -63,6 +65,14 @@ protected:
 };
 
 const std::string kRecord = lvtest::recordJson("scene-5", "4");
+
+std::vector<std::string> loggedErrors() {
+    std::vector<std::string> lines;
+    for (const auto& record : engine::SystemLog::takeCaptured()) {
+        if (record.priority == engine::SystemLog::Priority::Error) lines.push_back(record.text);
+    }
+    return lines;
+}
 
 TEST_F(UnzipToolTest, PackageReplacesTheFolderWithExactlyTheArchiveFiles) {
     struct Case {
@@ -165,6 +175,77 @@ TEST_F(UnzipToolTest, DamagedArchivesFailWithTheOldInstallationIntact) {
         std::filesystem::remove(zipPath, ec);
         EXPECT_EQ(lvtest::pathsBelow(root), (std::vector<std::string>{"05SRC", "05SRC/old.png", "05SRC/version.json"}));
     }
+}
+
+TEST_F(UnzipToolTest, PackagesBeyondTheLimitsAreRefusedBeforeAnythingLargeIsWritten) {
+    using Limits = UnzipTool::Limits;
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string& zip)> make;
+        std::function<void(Limits&)> limit;  // the defaults when empty
+        std::string message;                 // a part of the refusal's text
+    };
+    const std::string zeros(16u << 20, '\0');
+    std::string noise;  // hardly shrinks in a zip
+    for (unsigned i = 0, state = 7; i < 3000; ++i) {
+        state = state * 1103515245u + 12345u;
+        noise.push_back(static_cast<char>(state >> 24));
+    }
+    const std::vector<ZipEntry> record{{"version.json", kRecord}};
+    const Case cases[] = {
+        {"headers claim less than the entry holds",
+         [&](const std::string& zip) { return lvtest::writeLyingZip(zip, record, "big.bin", zeros, 1000); },
+         {}, "can not read zip file big.bin"},
+        {"headers claim 3 GB for a small entry",
+         [&](const std::string& zip) { return lvtest::writeLyingZip(zip, record, "big.bin", "small", 3ul << 30); },
+         {}, "entry big.bin unpacks to 3221225472 bytes, more than 67108864 bytes"},
+        {"honest headers far over the ratio",
+         [&](const std::string& zip) { return lvtest::writeZip(zip, {record[0], {"big.bin", zeros}}); },
+         {}, "more than 100 times its"},
+        {"too many entries",
+         [&](const std::string& zip) {
+             std::vector<ZipEntry> entries{{"version.json", kRecord}};
+             for (int i = 0; i < 20; ++i) entries.push_back({"f" + std::to_string(i), "x"});
+             return lvtest::writeZip(zip, entries);
+         },
+         [](Limits& l) { l.maxEntries = 20; }, "holds 21 entries, more than 20"},
+        {"more bytes in all than a package may hold",
+         [&](const std::string& zip) {
+             return lvtest::writeZip(zip, {{"version.json", kRecord}, {"a.bin", noise}, {"b.bin", noise}});
+         },
+         [](Limits& l) { l.maxTotalBytes = 4096; }, "bytes, more than 4096 bytes"},
+        {"too little free space would be left",
+         [&](const std::string& zip) { return lvtest::writeZip(zip, {{"version.json", kRecord}, {"a.bin", noise}}); },
+         [](Limits& l) { l.minFreeBytes = ~0ull / 2; }, "free, leaving less than"},
+    };
+    engine::SystemLog::setCapturing(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        installOld();
+        ASSERT_TRUE(c.make(zipPath));
+        Limits limits;
+        if (c.limit) c.limit(limits);
+        tool->setLimits(limits);
+        // Counts the writes below the staging folder and fails none; each writes at most one block.
+        DiskFault writes(Call::Write, ".05SRC.unpack", 0);
+        loggedErrors();
+
+        EXPECT_FALSE(tool->unzip_sync(zipPath, target, true));
+
+        EXPECT_NE(tool->message().find(c.message), std::string::npos) << tool->message();
+        EXPECT_LE(writes.matched(), 2);
+        const std::vector<std::string> errors = loggedErrors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(tool->message()), std::string::npos) << errors[0];
+        expectOldInstallationOnly();
+    }
+    engine::SystemLog::setCapturing(false);
+
+    // Within the limits the same kind of content installs.
+    tool->setLimits(Limits{});
+    ASSERT_TRUE(unzip({{"version.json", kRecord}, {"a.bin", noise}, {"zeros.bin", std::string(256u << 10, '\0')}}))
+        << tool->message();
+    EXPECT_EQ(lvtest::filesBelow(target).at("a.bin"), noise);
 }
 
 TEST_F(UnzipToolTest, EveryFileAndFolderIsSyncedBeforeThePackageMovesIntoPlace) {
