@@ -3,9 +3,11 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
+#include "platform/files/DiskWrites.h"
 #include "platform/files/FileUtils.h"
 #include "platform/log/SystemLog.h"
 #include "platform/scheduler/Scheduler.h"
@@ -35,10 +37,7 @@ void logError(const std::string& text) {
     SystemLog::write(SystemLog::Priority::Error, kTag, text);
 }
 
-void removeQuietly(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-}
+void removeQuietly(const std::string& path) { disk::remove(path); }
 
 }  // namespace
 
@@ -56,16 +55,19 @@ struct Downloader::Worker {
     std::shared_ptr<const Task> task;
     unsigned generation = 0;
     CURL* curl = nullptr;
-    std::FILE* file = nullptr;
+    std::string partPath;
+    int fd = -1;
     bool writeFailed = false;
+    int writeError = 0;
     int64_t reported = 0;
 };
 
 size_t Downloader::writeBody(char* data, size_t size, size_t count, void* user) {
     auto* worker = static_cast<Worker*>(user);
     size_t bytes = size * count;
-    if (std::fwrite(data, 1, bytes, worker->file) != bytes) {
+    if (!disk::writeAll(worker->fd, data, bytes, worker->partPath)) {
         worker->writeFailed = true;
+        worker->writeError = errno;
         return 0;  // makes libcurl stop with a write error
     }
     return bytes;
@@ -223,9 +225,10 @@ void Downloader::run(std::shared_ptr<const Task> task, unsigned generation) {
     if (!parent.empty()) {
         std::filesystem::create_directories(parent, ec);
     }
-    Worker worker{this, task, generation, nullptr, std::fopen(part.c_str(), "wb")};
-    if (!worker.file) {
-        finish(task, Error::File, 0, "can not open " + part, false);
+    Worker worker{this, task, generation, nullptr, part, disk::openForWrite(part)};
+    if (worker.fd < 0) {
+        const int error = errno;
+        finish(task, Error::File, 0, "can not open " + part + ": " + std::strerror(error), false);
         return;
     }
 
@@ -258,23 +261,34 @@ void Downloader::run(std::shared_ptr<const Task> task, unsigned generation) {
     curl_off_t total = 0;
     curl_easy_getinfo(curl, CURLINFO_SIZE_DOWNLOAD_T, &total);
     curl_easy_cleanup(curl);
-    bool closed = std::fclose(worker.file) == 0;
+    // Only a body that reached the disk whole may be renamed into place.
+    const bool arrived = result == CURLE_OK && status >= 200 && status <= 299;
+    auto noteWriteError = [&worker] {
+        if (!worker.writeFailed) worker.writeError = errno;
+        worker.writeFailed = true;
+    };
+    if (arrived && !worker.writeFailed && !disk::sync(worker.fd, part)) noteWriteError();
+    if (!disk::close(worker.fd, part)) noteWriteError();
 
     if (result == CURLE_ABORTED_BY_CALLBACK && cancelled(worker)) {
         removeQuietly(part);
         finish(task, Error::Cancelled, 0, "cancelled", false);
-    } else if (result != CURLE_OK || worker.writeFailed || !closed) {
+    } else if (worker.writeFailed) {
+        removeQuietly(part);
+        finish(task, Error::File, 0, "can not write " + part + ": " + std::strerror(worker.writeError), false);
+    } else if (result != CURLE_OK) {
         removeQuietly(part);
         std::string text = errorText[0] ? errorText : curl_easy_strerror(result);
-        finish(task, worker.writeFailed || !closed ? Error::File : Error::Transfer, static_cast<int>(result), text,
-               false);
-    } else if (status < 200 || status > 299) {
+        finish(task, Error::Transfer, static_cast<int>(result), text, false);
+    } else if (!arrived) {
         removeQuietly(part);
         finish(task, Error::HttpStatus, static_cast<int>(status), "HTTP status " + std::to_string(status), false);
-    } else if (std::filesystem::rename(part, task->storagePath, ec); ec) {
+    } else if (!disk::rename(part, task->storagePath)) {
+        const int error = errno;
         removeQuietly(part);
-        finish(task, Error::File, 0, "can not rename " + part + ": " + ec.message(), false);
+        finish(task, Error::File, 0, "can not rename " + part + ": " + std::strerror(error), false);
     } else {
+        disk::syncFolder(disk::folderOf(task->storagePath));
         // The new file may answer a name that was missing before.
         FileUtils::getInstance()->purgeCachedEntries();
         if (total > worker.reported) {
