@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -38,6 +39,14 @@ void logError(const std::string& text) {
 }
 
 void removeQuietly(const std::string& path) { disk::remove(path); }
+
+// Where a redirect may lead: a download that began on https never drops to plain http.
+const char* redirectProtocols(const std::string& url) {
+    const bool secure = url.size() >= 8 && std::equal(url.begin(), url.begin() + 8, "https://", [](char a, char b) {
+                            return std::tolower(static_cast<unsigned char>(a)) == b;
+                        });
+    return secure ? "https" : "http,https";
+}
 
 }  // namespace
 
@@ -238,7 +247,11 @@ void Downloader::run(std::shared_ptr<const Task> task, unsigned generation) {
     curl_easy_setopt(curl, CURLOPT_URL, task->url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, redirectProtocols(task->url));
+    if (!options_.caFile.empty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, options_.caFile.c_str());
+        curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+    }
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, options_.connectTimeoutSeconds);
