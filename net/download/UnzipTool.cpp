@@ -1,14 +1,20 @@
 #include "net/download/UnzipTool.h"
 
+#include <fcntl.h>
 #include <minizip/unzip.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -29,6 +35,8 @@ constexpr unsigned long kHostUnix = 3;
 // installed folder) while the new one is moved in.
 constexpr const char* kStagingSuffix = ".unpack";
 constexpr const char* kBackupSuffix = ".old";
+// Files synced at once at the end of an unpack.
+constexpr size_t kSyncThreads = 4;
 
 std::string withoutSlash(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -139,18 +147,53 @@ public:
 
     bool open() const { return fd_ >= 0; }
     bool write(const void* data, size_t size) { return disk::writeAll(fd_, data, size, path_); }
-    // Syncs and closes; false when either fails.
-    bool finish() {
-        const bool synced = disk::sync(fd_, path_);
+    bool close() {
         const bool closed = disk::close(fd_, path_);
         fd_ = -1;
-        return synced && closed;
+        return closed;
     }
 
 private:
     std::string path_;
     int fd_;
 };
+
+// Syncs the written files a few at a time: the file system folds flushes made together into one
+// commit, so syncing several at once costs about as much as syncing one. False on the first failure,
+// with its file and errno.
+bool syncFiles(const std::vector<std::string>& paths, std::string& failedPath, int& failedError) {
+    std::atomic<size_t> next{0};
+    std::mutex mutex;
+    bool ok = true;
+    auto work = [&] {
+        for (size_t i = next++; i < paths.size(); i = next++) {
+            const int fd = ::open(paths[i].c_str(), O_RDONLY | O_CLOEXEC);
+            const bool synced = fd >= 0 && disk::sync(fd, paths[i]);
+            const int error = errno;
+            if (fd >= 0) ::close(fd);
+            if (!synced) {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (ok) {
+                    failedPath = paths[i];
+                    failedError = error;
+                }
+                ok = false;
+                next = paths.size();
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (size_t n = 1; n < std::min(kSyncThreads, paths.size()); ++n) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // fewer helpers only make it slower
+        }
+    }
+    work();
+    for (std::thread& helper : helpers) helper.join();
+    return ok;
+}
 
 }  // namespace
 
@@ -318,7 +361,8 @@ bool UnzipTool::unpack(const std::string& zipPath, const std::string& stagingDir
     unzGetGlobalInfo64(zip.get(), &global);
     std::vector<char> block(kBlockSize);
     std::string lastFolder;
-    std::uint64_t written = 0;
+    std::vector<std::string> written;
+    std::uint64_t writtenBytes = 0;
     const int total = static_cast<int>(global.number_entry);
     for (int done = 0; done < total; ++done) {
         if ((done == 0 ? unzGoToFirstFile(zip.get()) : unzGoToNextFile(zip.get())) != UNZ_OK) {
@@ -355,8 +399,8 @@ bool UnzipTool::unpack(const std::string& zipPath, const std::string& stagingDir
         while ((read = unzReadCurrentFile(zip.get(), block.data(), static_cast<unsigned>(block.size()))) > 0) {
             // The headers were checked against the limits; what arrives must not exceed them.
             entryBytes += static_cast<std::uint64_t>(read);
-            written += static_cast<std::uint64_t>(read);
-            if (entryBytes > info.uncompressed_size || written > declared) {
+            writtenBytes += static_cast<std::uint64_t>(read);
+            if (entryBytes > info.uncompressed_size || writtenBytes > declared) {
                 unzCloseCurrentFile(zip.get());
                 message_ = format("entry %s unpacks to more than its header says", name);
                 return false;
@@ -373,11 +417,18 @@ bool UnzipTool::unpack(const std::string& zipPath, const std::string& stagingDir
             message_ = format("can not read zip file %s, error code is %d", name, read < 0 ? read : closed);
             return false;
         }
-        if (!out.finish()) {
+        if (!out.close()) {
             message_ = format("can not write destination file %s", target) + ": " + std::strerror(errno);
             return false;
         }
+        written.push_back(target);
         postProgress(done + 1, total, name);
+    }
+    std::string failed;
+    int error = 0;
+    if (!syncFiles(written, failed, error)) {
+        message_ = format("can not write destination file %s", failed) + ": " + std::strerror(error);
+        return false;
     }
     // The files are synced; their names become durable with their folders.
     for (const std::string& folder : folders_) {
