@@ -8,6 +8,7 @@
 #include "net/download/AppVersion.h"
 #include "net/download/SalesDownloader.h"
 #include "net/download/SourceUtil.h"
+#include "net/download/UnzipTool.h"
 #include "platform/files/FileUtils.h"
 
 std::string SourceManager::downloadRoot;
@@ -64,6 +65,8 @@ bool SourceManager::GlobalInitial() {
     for (const std::string* folder : {&gameSourceRoot, &facebookRoot, &salesRoot, &worldRoot}) {
         if (!files->createDirectory(*folder)) return false;
     }
+    // A package whose install was cut short by a kill comes back before anything reads the folders.
+    for (const std::string* folder : {&gameSourceRoot, &salesRoot, &worldRoot}) UnzipTool::restoreInterrupted(*folder);
     return true;
 }
 

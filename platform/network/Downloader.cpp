@@ -3,9 +3,12 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
+#include "platform/files/DiskWrites.h"
 #include "platform/files/FileUtils.h"
 #include "platform/log/SystemLog.h"
 #include "platform/scheduler/Scheduler.h"
@@ -35,9 +38,14 @@ void logError(const std::string& text) {
     SystemLog::write(SystemLog::Priority::Error, kTag, text);
 }
 
-void removeQuietly(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
+void removeQuietly(const std::string& path) { disk::remove(path); }
+
+// Where a redirect may lead: a download that began on https never drops to plain http.
+const char* redirectProtocols(const std::string& url) {
+    const bool secure = url.size() >= 8 && std::equal(url.begin(), url.begin() + 8, "https://", [](char a, char b) {
+                            return std::tolower(static_cast<unsigned char>(a)) == b;
+                        });
+    return secure ? "https" : "http,https";
 }
 
 }  // namespace
@@ -56,16 +64,19 @@ struct Downloader::Worker {
     std::shared_ptr<const Task> task;
     unsigned generation = 0;
     CURL* curl = nullptr;
-    std::FILE* file = nullptr;
+    std::string partPath;
+    int fd = -1;
     bool writeFailed = false;
+    int writeError = 0;
     int64_t reported = 0;
 };
 
 size_t Downloader::writeBody(char* data, size_t size, size_t count, void* user) {
     auto* worker = static_cast<Worker*>(user);
     size_t bytes = size * count;
-    if (std::fwrite(data, 1, bytes, worker->file) != bytes) {
+    if (!disk::writeAll(worker->fd, data, bytes, worker->partPath)) {
         worker->writeFailed = true;
+        worker->writeError = errno;
         return 0;  // makes libcurl stop with a write error
     }
     return bytes;
@@ -223,9 +234,10 @@ void Downloader::run(std::shared_ptr<const Task> task, unsigned generation) {
     if (!parent.empty()) {
         std::filesystem::create_directories(parent, ec);
     }
-    Worker worker{this, task, generation, nullptr, std::fopen(part.c_str(), "wb")};
-    if (!worker.file) {
-        finish(task, Error::File, 0, "can not open " + part, false);
+    Worker worker{this, task, generation, nullptr, part, disk::openForWrite(part)};
+    if (worker.fd < 0) {
+        const int error = errno;
+        finish(task, Error::File, 0, "can not open " + part + ": " + std::strerror(error), false);
         return;
     }
 
@@ -235,7 +247,11 @@ void Downloader::run(std::shared_ptr<const Task> task, unsigned generation) {
     curl_easy_setopt(curl, CURLOPT_URL, task->url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, redirectProtocols(task->url));
+    if (!options_.caFile.empty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, options_.caFile.c_str());
+        curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+    }
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, options_.connectTimeoutSeconds);
@@ -258,23 +274,34 @@ void Downloader::run(std::shared_ptr<const Task> task, unsigned generation) {
     curl_off_t total = 0;
     curl_easy_getinfo(curl, CURLINFO_SIZE_DOWNLOAD_T, &total);
     curl_easy_cleanup(curl);
-    bool closed = std::fclose(worker.file) == 0;
+    // Only a body that reached the disk whole may be renamed into place.
+    const bool arrived = result == CURLE_OK && status >= 200 && status <= 299;
+    auto noteWriteError = [&worker] {
+        if (!worker.writeFailed) worker.writeError = errno;
+        worker.writeFailed = true;
+    };
+    if (arrived && !worker.writeFailed && !disk::sync(worker.fd, part)) noteWriteError();
+    if (!disk::close(worker.fd, part)) noteWriteError();
 
     if (result == CURLE_ABORTED_BY_CALLBACK && cancelled(worker)) {
         removeQuietly(part);
         finish(task, Error::Cancelled, 0, "cancelled", false);
-    } else if (result != CURLE_OK || worker.writeFailed || !closed) {
+    } else if (worker.writeFailed) {
+        removeQuietly(part);
+        finish(task, Error::File, 0, "can not write " + part + ": " + std::strerror(worker.writeError), false);
+    } else if (result != CURLE_OK) {
         removeQuietly(part);
         std::string text = errorText[0] ? errorText : curl_easy_strerror(result);
-        finish(task, worker.writeFailed || !closed ? Error::File : Error::Transfer, static_cast<int>(result), text,
-               false);
-    } else if (status < 200 || status > 299) {
+        finish(task, Error::Transfer, static_cast<int>(result), text, false);
+    } else if (!arrived) {
         removeQuietly(part);
         finish(task, Error::HttpStatus, static_cast<int>(status), "HTTP status " + std::to_string(status), false);
-    } else if (std::filesystem::rename(part, task->storagePath, ec); ec) {
+    } else if (!disk::rename(part, task->storagePath)) {
+        const int error = errno;
         removeQuietly(part);
-        finish(task, Error::File, 0, "can not rename " + part + ": " + ec.message(), false);
+        finish(task, Error::File, 0, "can not rename " + part + ": " + std::strerror(error), false);
     } else {
+        disk::syncFolder(disk::folderOf(task->storagePath));
         // The new file may answer a name that was missing before.
         FileUtils::getInstance()->purgeCachedEntries();
         if (total > worker.reported) {

@@ -13,8 +13,9 @@ namespace engine {
 
 // Asynchronous file download. Each task runs one libcurl transfer on a worker thread; progress and the
 // result are posted to the engine thread, where the callbacks run. The body is written to
-// "<target>.part" and renamed to the target only once the whole file has arrived with a good HTTP
-// status, so a failed or cut transfer never leaves a file at the target (an older file there is kept).
+// "<target>.part", synced and renamed to the target only once the whole file has arrived with a good
+// HTTP status and every write reached the disk, so a failed or cut transfer never leaves a file at the
+// target (an older file there is kept). A download that starts on https follows redirects to https only.
 class Downloader {
 public:
     struct Task {
@@ -31,6 +32,8 @@ public:
         long connectTimeoutSeconds = 30;
         // A transfer slower than 1 byte/s for this long is given up.
         long lowSpeedTimeSeconds = 60;
+        // The only authority https servers are checked against; empty for the system's authorities.
+        std::string caFile;
     };
 
     // How work reaches the engine thread. The default posts to the engine scheduler's queue, which the

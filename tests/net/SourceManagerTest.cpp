@@ -159,6 +159,29 @@ TEST_F(SourceManagerTest, OfferedPackagesDecideWhatNeedsADownload) {
     EXPECT_EQ(SourceManager::localScenesVersion.count(7), 0u);
 }
 
+TEST_F(SourceManagerTest, ALaterVersionCheckInTheSameRunAddsPackagesButReplacesNone) {
+    install("game/05SRC/", "scene-5", "4");
+    install("sales/special-1/", "special-1", "2");
+    scratch.write("download/sales/special-1/sale_bg.png", "png");
+    SourceManager::readLocalVersion();
+    SourceManager::readLatestVersion(reply(offer("scene-5", "4", true) + "," + offer("special-1", "2", true)));
+
+    // The start-up scene runs again in the same process and its version check offers newer packages.
+    SourceManager::readLatestVersion(reply(offer("scene-5", "5", true) + "," + offer("special-1", "3", true) + "," +
+                                           offer("scene-9", "1", true) + "," + offer("daily-2", "1", true)));
+
+    EXPECT_EQ(SourceManager::latestScenesVersion.at(5).version, "4");
+    EXPECT_EQ(SourceManager::latestSalesVersion.at("special-1").version, "2");
+    EXPECT_EQ(SourceManager::latestScenesVersion.at(9).version, "1");
+    EXPECT_EQ(SourceManager::latestSalesVersion.at("daily-2").version, "1");
+    // What is installed matches what was offered first, so only the new packages need a download.
+    EXPECT_FALSE(SourceManager::checkNeedUpdateScene(5));
+    EXPECT_TRUE(SourceManager::checkNeedUpdateScene(9));
+    SourceManager::readSalesNeedUpdate({"special-1", "daily-2"});
+    ASSERT_EQ(SourceManager::salesNeedUpdate.size(), 1u);
+    EXPECT_EQ(SourceManager::salesNeedUpdate[0].name, "daily-2");
+}
+
 TEST_F(SourceManagerTest, SalePackagesToFetchFollowTheOfferOrder) {
     install("sales/special-1/", "special-1", "1");
     scratch.write("download/sales/special-1/sale_bg.png", "png");

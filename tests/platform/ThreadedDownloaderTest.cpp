@@ -7,12 +7,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 
 #include "platform/files/FileUtils.h"
 #include "platform/log/SystemLog.h"
+#include "platform/testing/DiskFaults.h"
 #include "platform/testing/EngineDriver.h"
 #include "tests/platform/ScratchFolder.h"
 
@@ -248,6 +250,44 @@ TEST_F(ThreadedDownloaderTest, AFailedDownloadKeepsTheOlderFileAtTheTarget) {
     ASSERT_TRUE(queue.runUntil([&] { return !finished.empty(); }));
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(lvtest::ScratchFolder::read(target), "previous");
+}
+
+TEST_F(ThreadedDownloaderTest, ADownloadWhoseDiskWritesFailedIsNeverInstalled) {
+    using engine::disk::Call;
+    struct Case {
+        const char* what;
+        Call call;
+        int nth;  // the first failing call of its kind on the file
+        bool older;  // an older file waits at the target
+    };
+    const Case cases[] = {
+        {"opening the file", Call::Open, 1, true},
+        {"a write half-way", Call::Write, 3, true},
+        {"a write half-way, nothing there before", Call::Write, 3, false},
+        {"the sync", Call::Sync, 1, true},
+        {"the close", Call::Close, 1, false},
+        {"the rename", Call::Rename, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        finished.clear();
+        errors.clear();
+        const std::string target = folder / "disk.zip";
+        std::filesystem::remove(target);
+        if (c.older) folder.write("disk.zip", "previous");
+        engine::testing::DiskFault fault(c.call, "disk.zip", ENOSPC, c.nth);
+        downloader->createDownloadFileTask(url("/package.zip"), target, "disk");
+        ASSERT_TRUE(queue.runUntil([&] { return !finished.empty(); }));
+        EXPECT_EQ(fault.failed(), 1);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].error, Downloader::Error::File);
+        if (c.older) {
+            EXPECT_EQ(lvtest::ScratchFolder::read(target), "previous");
+        } else {
+            EXPECT_FALSE(exists(target));
+        }
+        EXPECT_FALSE(exists(target + ".part"));
+    }
 }
 
 TEST_F(ThreadedDownloaderTest, CancellingStopsTheRunningTransferButNotTheNextOne) {
