@@ -74,7 +74,7 @@ Reply champSpin(GameState& state, Request& request) {
     Account& a = *request.account;
     const Venue& venue = *findVenue(in.sceneID);
     dao::SpinChampResponse r;
-    r.spinResponse = spinOnce(state, a, venue, Economy::championBet(venue.id, in.inum1), request, false);
+    r.spinResponse = firstSpin(state, a, venue, Economy::championBet(venue.id, in.inum1), request);
     entryOf(state, a, venue.id).score += r.spinResponse.spinWin;
     r.refresh = records::champStandings(state, a, venue.id);
     r.refresh.jumpChamp = in.inum2 != state.champSerial(venue.id);

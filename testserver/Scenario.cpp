@@ -32,10 +32,13 @@ void Scenario::reels(const std::string& command, int tryNumber, Grid grid) {
     add(std::move(rule));
 }
 
-void Scenario::force(const std::string& command, int tryNumber, Forced kind) {
+bool Scenario::force(const std::string& command, int tryNumber, int venue, Forced kind, int chainLength) {
+    const Venue* v = findVenue(venue);
+    if (v == nullptr || !spinsVenue(command, *v) || !forcedGrid(*v, kind, chainLength)) return false;
     ScenarioRule rule = ruleOf(command, tryNumber);
-    rule.forced = kind;
+    rule.forced = ForcedBranch{kind, venue, chainLength};
     add(std::move(rule));
+    return true;
 }
 
 void Scenario::setVersion(VersionOptions options) {
