@@ -268,13 +268,16 @@ Reply gameRefresh(GameState& state, Request& request) {
     return encoded(r);
 }
 
+// The bonus game of a venue asks for the bonus won there: its scene id is the venue's.
+bool bonusWonIn(const Account& a, int venue) { return a.bonus && a.bonus->venue == venue; }
+
 Reply bonusEnter(GameState&, Request& request) {
     dao::SimpleRequest in;
     if (!request.record(in)) return badRequest();
     const Account& a = *request.account;
     dao::BonusResponse r;
-    r.__set_succeed(a.bonus.has_value());
-    if (a.bonus) {
+    r.__set_succeed(bonusWonIn(a, in.sceneID));
+    if (bonusWonIn(a, in.sceneID)) {
         r.__set_bonusSceneID(a.bonus->venue);
         r.__set_bonusTimes(1);
         r.__set_bonusToWin(a.bonus->toWin);
@@ -288,7 +291,7 @@ Reply bonusClick(GameState&, Request& request) {
     if (!request.record(in)) return badRequest();
     Account& a = *request.account;
     if (in.msg != "END") return records::simple(true, 0, a.gold);  // a game's own report
-    if (!a.bonus) return records::simple(false, 0, a.gold);
+    if (!bonusWonIn(a, in.sceneID)) return records::simple(false, 0, a.gold);
     // The server pays what it decided, whatever win the client reports.
     const PendingBonus bonus = *a.bonus;
     a.bonus.reset();

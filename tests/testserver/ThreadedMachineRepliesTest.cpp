@@ -274,4 +274,19 @@ TEST_F(MachineRepliesTest, FreeSpinsWithoutALineWinSayLineWinMinusOne) {
     }
 }
 
+TEST_F(MachineRepliesTest, BonusGamesServeOnlyTheBonusWonInTheirVenue) {
+    freshMachines();
+    ASSERT_TRUE(server.scenario().force("game/spin", nextTry("game/spin"), 8, Forced::Bonus));
+    const auto won = spin(*testserver::findVenue(8));
+    ASSERT_EQ(won[0].bonusSceneID, 8);
+    EXPECT_FALSE(call<dao::BonusResponse>("bonus/enter", h, wire::simple(3)).succeed);
+    EXPECT_FALSE(call<dao::SimpleResponse>("bonus/click", h, wire::simple(3, "END")).succeed);
+    auto bonus = call<dao::BonusResponse>("bonus/enter", h, wire::simple(8));
+    ASSERT_TRUE(bonus.succeed);
+    EXPECT_EQ(bonus.bonusSceneID, 8);
+    auto click = call<dao::SimpleResponse>("bonus/click", h, wire::simple(8, "END"));
+    EXPECT_TRUE(click.succeed);
+    EXPECT_EQ(click.inum1, bonus.bonusToWin);
+}
+
 }  // namespace
