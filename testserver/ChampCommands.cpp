@@ -76,6 +76,7 @@ Reply champSpin(GameState& state, Request& request) {
     dao::SpinChampResponse r;
     r.spinResponse = firstSpin(state, a, venue, Economy::championBet(venue.id, in.inum1), request);
     entryOf(state, a, venue.id).score += r.spinResponse.spinWin;
+    damageSpin(state, venue, r.spinResponse, request);
     r.refresh = records::champStandings(state, a, venue.id);
     r.refresh.jumpChamp = in.inum2 != state.champSerial(venue.id);
     return encoded(r);

@@ -52,5 +52,7 @@ dao::SpinResponse spinOnce(GameState& state, Account& account, const Venue& venu
 // The first (or only) result of a spin request, on the reels its scenario rule asks for.
 dao::SpinResponse firstSpin(GameState& state, Account& account, const Venue& venue, std::int32_t betPerLine,
                             const Request& request);
+// Spoils a spin result as the request's scenario rule asks, if it does.
+void damageSpin(const GameState& state, const Venue& venue, dao::SpinResponse& reply, const Request& request);
 
 }  // namespace testserver::commands

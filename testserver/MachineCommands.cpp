@@ -217,6 +217,43 @@ dao::SpinResponse firstSpin(GameState& state, Account& account, const Venue& ven
                     levelUpForced(venue, request));
 }
 
+void damageSpin(const GameState& state, const Venue& venue, dao::SpinResponse& r, Damage kind) {
+    switch (kind) {
+        case Damage::MissingColumn:
+            if (!r.slot.empty()) r.slot.pop_back();
+            break;
+        case Damage::ShortColumn:
+            if (!r.slot.empty() && !r.slot.front().empty()) r.slot.front().pop_back();
+            break;
+        case Damage::ForeignSymbol:
+            // What a mix-up of venues would show: a card id past the deck, the jackpot symbol in a
+            // tournament venue, else the first special after the venue's own.
+            if (!r.slot.empty() && !r.slot.front().empty()) {
+                r.slot.front().front() = venue.cardTable() ? kCards : venue.tournament() ? JACKPOT : WILD + venue.specialSymbols;
+            }
+            break;
+        case Damage::LineOutOfTable:
+            if (r.lineWinInfo.empty()) r.lineWinInfo.push_back(lineEntry(venue, LineWin{venue.lines, 0, 3, 0}));
+            r.lineWinInfo.front().front() = venue.lines;
+            break;
+        case Damage::JackpotWithoutLines:
+            r.lineWinInfo.clear();
+            if (r.jackpotWin <= 0) r.__set_jackpotWin(state.jackpotPool(venue.id));
+            r.__set_lineWin(0);
+            r.__set_spinWin(toInt32(r.jackpotWin));
+            r.__set_totalWin(r.spinWin);
+            break;
+        case Damage::EmptyChain:
+        case Damage::ZeroBet:
+        case Damage::NegativeBet:
+            break;
+    }
+}
+
+void damageSpin(const GameState& state, const Venue& venue, dao::SpinResponse& r, const Request& request) {
+    if (request.rule && request.rule->damage) damageSpin(state, venue, r, *request.rule->damage);
+}
+
 Reply gameEntry(GameState& state, Request& request) {
     dao::SimpleRequest in;
     if (!request.record(in) || findVenue(in.sceneID) == nullptr) return badRequest();
@@ -229,7 +266,9 @@ Reply gameSpin(GameState& state, Request& request) {
     const Venue* venue = ordinaryVenue(in.sceneID);
     if (venue == nullptr) return badRequest();
     Account& a = *request.account;
-    return encoded(firstSpin(state, a, *venue, betPerLineOf(a, *venue, in.inum1), request));
+    dao::SpinResponse r = firstSpin(state, a, *venue, betPerLineOf(a, *venue, in.inum1), request);
+    damageSpin(state, *venue, r, request);
+    return encoded(r);
 }
 
 Reply gameNinja(GameState& state, Request& request) {
@@ -251,8 +290,12 @@ Reply gameNinja(GameState& state, Request& request) {
         Grid next = SpinEngine::clearRow(chain.back().slot, wild->row, a.rng.drawRow(*venue, fixedLength));
         chain.push_back(spinOnce(state, a, *venue, bet, std::move(next), true, false));
     }
+    if (request.rule && request.rule->damage) {
+        if (*request.rule->damage == Damage::EmptyChain) chain.clear();
+        else damageSpin(state, *venue, chain.front(), *request.rule->damage);
+    }
     dao::SpinResponseList r;
-    r.__set_code(chain.front().code);
+    r.__set_code(chain.empty() ? 0 : chain.front().code);
     r.__set_responseList(chain);
     return encoded(r);
 }

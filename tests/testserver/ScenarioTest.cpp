@@ -6,6 +6,7 @@
 
 namespace {
 
+using testserver::Damage;
 using testserver::Forced;
 using testserver::Scenario;
 
@@ -50,6 +51,32 @@ TEST(ScenarioTest, RefusesBranchesTheCommandOrTheVenueCannotHave) {
             EXPECT_EQ(rule->forced->venue, c.venue);
             EXPECT_EQ(rule->forced->chainLength, c.chain);
         }
+    }
+}
+
+TEST(ScenarioTest, TakesOnlyTheDamagesOfTheCommand) {
+    struct Case {
+        std::string command;
+        Damage kind;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"game/spin", Damage::MissingColumn, true},     {"champ/spin", Damage::ShortColumn, true},
+        {"game/ninja", Damage::ForeignSymbol, true},    {"game/ninja", Damage::EmptyChain, true},
+        {"game/spin", Damage::EmptyChain, false},       {"login", Damage::ZeroBet, true},
+        {"login", Damage::NegativeBet, true},           {"login", Damage::LineOutOfTable, false},
+        {"game/spin", Damage::NegativeBet, false},      {"game/entry", Damage::JackpotWithoutLines, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command + " " + std::string(testserver::damageName(c.kind)));
+        Scenario scenario;
+        EXPECT_EQ(scenario.damage(c.command, 2, c.kind), c.accepted);
+        auto rule = scenario.ruleFor(c.command, 2);
+        ASSERT_EQ(rule.has_value(), c.accepted);
+        if (rule) {
+            EXPECT_EQ(rule->damage, c.kind);
+        }
+        EXPECT_FALSE(scenario.ruleFor(c.command, 3)) << "one try only";
     }
 }
 

@@ -15,6 +15,7 @@ namespace dao = wire::dao;
 using ::testing::AssertionFailure;
 using ::testing::AssertionResult;
 using ::testing::AssertionSuccess;
+using testserver::Damage;
 using testserver::Forced;
 using testserver::RequestHeader;
 using testserver::Venue;
@@ -271,6 +272,91 @@ TEST_F(MachineRepliesTest, FreeSpinsWithoutALineWinSayLineWinMinusOne) {
         ASSERT_EQ(results.size(), 1u);
         EXPECT_TRUE(spinchecks::fitsEntry(venue, results[0], betPerLine(venue)));
         EXPECT_TRUE(c.holds(results[0]));
+    }
+}
+
+TEST_F(MachineRepliesTest, EachDamageSpoilsOneTryOnly) {
+    auto logon = [&](const std::string& uuid) {
+        RequestHeader lh = h;
+        lh.uid = 0;
+        dao::LogonRequest request;
+        request.__set_uuid(uuid);
+        return call<dao::LogonResponse>("login", lh, request);
+    };
+    auto spinIn = [&](int id) { return spin(*testserver::findVenue(id)); };
+    auto anyForeign = [](const Venue& v, const dao::SpinResponse& r) {
+        for (const auto& reel : r.slot)
+            for (int s : reel)
+                if (v.id == 6 ? (s < 0 || s >= 52) : !v.owns(s)) return true;
+        return false;
+    };
+    struct Case {
+        Damage kind;
+        std::string command;
+        int venue;
+        std::function<AssertionResult()> damaged;  // the damaged try, then a clean one
+        std::function<AssertionResult()> clean;
+    };
+    auto spinCase = [&](Damage kind, int id, std::function<bool(const Venue&, const std::vector<dao::SpinResponse>&)> shows) {
+        const Venue& v = *testserver::findVenue(id);
+        return Case{kind, spinCommand(v), id,
+                    [&, shows, id] { return expect(shows(*testserver::findVenue(id), spinIn(id)), "damaged"); },
+                    [&, id] {
+                        const Venue& venue = *testserver::findVenue(id);
+                        return spinchecks::wellFormed(venue, spin(venue), betPerLine(venue));
+                    }};
+    };
+    const std::vector<Case> cases = {
+        spinCase(Damage::MissingColumn, 0, [](const Venue& v, const auto& rs) { return rs[0].slot.size() == 4u; }),
+        spinCase(Damage::MissingColumn, 1001,
+                 [](const Venue&, const auto& rs) { return rs[0].slot.size() == 4u; }),
+        spinCase(Damage::ShortColumn, 4,
+                 [](const Venue&, const auto& rs) { return rs[0].slot.size() == 5u && rs[0].slot[0].size() == 2u; }),
+        spinCase(Damage::ForeignSymbol, 2, [&](const Venue& v, const auto& rs) { return anyForeign(v, rs[0]); }),
+        spinCase(Damage::ForeignSymbol, 1000, [&](const Venue& v, const auto& rs) {
+            return anyForeign(v, rs[0]) && spinchecks::count(rs[0].slot, kJackpot) > 0;
+        }),
+        spinCase(Damage::ForeignSymbol, 6, [&](const Venue& v, const auto& rs) { return anyForeign(v, rs[0]); }),
+        spinCase(Damage::LineOutOfTable, 9,
+                 [](const Venue& v, const auto& rs) {
+                     return !rs[0].lineWinInfo.empty() && rs[0].lineWinInfo[0][0] >= v.lines;
+                 }),
+        spinCase(Damage::LineOutOfTable, 6,
+                 [](const Venue& v, const auto& rs) {
+                     return !rs[0].lineWinInfo.empty() && rs[0].lineWinInfo[0].size() == 8u &&
+                            rs[0].lineWinInfo[0][0] >= v.lines;
+                 }),
+        spinCase(Damage::JackpotWithoutLines, 5,
+                 [](const Venue&, const auto& rs) { return rs[0].jackpotWin > 0 && rs[0].lineWinInfo.empty(); }),
+        spinCase(Damage::EmptyChain, 9, [](const Venue&, const auto& rs) { return rs.empty(); }),
+        {Damage::ZeroBet, "login", 0,
+         [&] {
+             auto r = logon("machine-device");
+             return expect(std::count(r.betValues.begin(), r.betValues.end(), 0) == 1, "a bet value of 0");
+         },
+         [&] {
+             auto r = logon("machine-device");
+             return expect(std::all_of(r.betValues.begin(), r.betValues.end(), [](int b) { return b > 0; }),
+                           "positive bets");
+         }},
+        {Damage::NegativeBet, "login", 0,
+         [&] {
+             auto r = logon("machine-device");
+             return expect(std::any_of(r.betValues.begin(), r.betValues.end(), [](int b) { return b < 0; }),
+                           "a negative bet value");
+         },
+         [&] {
+             auto r = logon("machine-device");
+             return expect(std::all_of(r.betValues.begin(), r.betValues.end(), [](int b) { return b > 0; }),
+                           "positive bets");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(testserver::damageName(c.kind)) + " " + c.command + " " + std::to_string(c.venue));
+        freshMachines();
+        ASSERT_TRUE(server.scenario().damage(c.command, nextTry(c.command), c.kind));
+        EXPECT_TRUE(c.damaged());
+        EXPECT_TRUE(c.clean());
     }
 }
 
