@@ -73,7 +73,10 @@ public:
     // `top` entering as the new top row.
     static Grid clearRow(Grid grid, int row, const std::vector<int>& top);
 
-    // Pay of one line in units of the bet per line.
+    // Pay of one line in units of the bet per line, by the server's own table: three to five of an
+    // ordinary symbol or of the wild. The other specials pay no line of their own: the scatters give
+    // free spins, three bonus symbols on a line a bonus game, a full line of jackpot symbols the pool,
+    // and the experience symbol only shows its overlay.
     static std::int64_t linePay(int symbol, int count);
     // Pay of a card line of `count` columns of one rank, in units of the bet per line.
     static std::int64_t cardPay(int count);
