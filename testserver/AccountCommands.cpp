@@ -167,7 +167,12 @@ Reply login(GameState& state, Request& request) {
     account.logons += 1;
     account.pendingConfirm["logon_bonus"] = 500 * ((account.logons - 1) % 5 + 1);
     request.account = &account;
-    return encoded(logonReply(state, account, request));
+    dao::LogonResponse r = logonReply(state, account, request);
+    // A scenario may spoil the bet table the client reads from this reply.
+    const auto damage = request.rule ? request.rule->damage : std::nullopt;
+    if (damage == Damage::ZeroBet) r.betValues.front() = 0;
+    if (damage == Damage::NegativeBet) r.betValues.front() = -r.betValues.front();
+    return encoded(r);
 }
 
 Reply registerAccount(GameState&, Request& request) {

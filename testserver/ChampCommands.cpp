@@ -74,8 +74,9 @@ Reply champSpin(GameState& state, Request& request) {
     Account& a = *request.account;
     const Venue& venue = *findVenue(in.sceneID);
     dao::SpinChampResponse r;
-    r.spinResponse = spinOnce(state, a, venue, Economy::championBet(venue.id, in.inum1), request, false);
+    r.spinResponse = firstSpin(state, a, venue, Economy::championBet(venue.id, in.inum1), request);
     entryOf(state, a, venue.id).score += r.spinResponse.spinWin;
+    damageSpin(state, venue, r.spinResponse, request);
     r.refresh = records::champStandings(state, a, venue.id);
     r.refresh.jumpChamp = in.inum2 != state.champSerial(venue.id);
     return encoded(r);

@@ -45,9 +45,14 @@ Reply champSelect(GameState&, Request&);
 Reply champSpin(GameState&, Request&);
 Reply champTake(GameState&, Request&);
 
-// One paid or free spin of an account in a venue, paid into the account; shared by the ordinary,
-// chained and tournament spins.
+// One paid or free spin of an account in a venue on the given reels, paid into the account; shared
+// by the ordinary, chained and tournament spins. A chained result is free and not a free spin.
 dao::SpinResponse spinOnce(GameState& state, Account& account, const Venue& venue, std::int32_t betPerLine,
-                           const Request& request, bool forceFree);
+                           Grid grid, bool chained, bool levelUp);
+// The first (or only) result of a spin request, on the reels its scenario rule asks for.
+dao::SpinResponse firstSpin(GameState& state, Account& account, const Venue& venue, std::int32_t betPerLine,
+                            const Request& request);
+// Spoils a spin result as the request's scenario rule asks, if it does.
+void damageSpin(const GameState& state, const Venue& venue, dao::SpinResponse& reply, const Request& request);
 
 }  // namespace testserver::commands

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "testserver/CommandHandlers.h"
 #include "testserver/Records.h"
@@ -9,7 +10,6 @@
 namespace testserver::commands {
 namespace {
 
-constexpr int kChainLimit = 3;
 constexpr double kPoolShare = 0.01;
 
 std::int32_t toInt32(double value) {
@@ -25,18 +25,30 @@ bool fitsVenue(const Venue& venue, const Grid& grid) {
     return true;
 }
 
-// The reels of this spin: the scenario's grid or forced branch when it has one, else a fresh draw.
-Grid reelsFor(Account& account, const Venue& venue, const Request& request, bool first) {
-    if (first && request.rule) {
-        if (request.rule->grid && fitsVenue(venue, *request.rule->grid)) return *request.rule->grid;
-        if (request.rule->forced) return SpinEngine::forcedGrid(venue, *request.rule->forced);
+// The scenario's branch for this try, when it was asked for this venue.
+std::optional<ForcedBranch> forcedFor(const Venue& venue, const Request& request) {
+    if (request.rule && request.rule->forced && request.rule->forced->venue == venue.id) return request.rule->forced;
+    return std::nullopt;
+}
+
+// The reels of a spin's first result: the scenario's grid or forced branch when it has one, else a
+// fresh draw.
+Grid firstGrid(Account& account, const Venue& venue, const Request& request) {
+    if (request.rule && request.rule->grid && fitsVenue(venue, *request.rule->grid)) return *request.rule->grid;
+    if (auto forced = forcedFor(venue, request)) {
+        if (auto grid = forcedGrid(venue, forced->kind, forced->chainLength)) return *grid;
     }
     return account.rng.draw(venue);
 }
 
+bool levelUpForced(const Venue& venue, const Request& request) {
+    auto forced = forcedFor(venue, request);
+    return forced && forced->kind == Forced::LevelUp;
+}
+
 std::vector<std::int32_t> lineEntry(const Venue& venue, const LineWin& lw) {
     // The card table reads its own layout: line, symbol, win, then one flag per column in the win.
-    if (venue.id == 6) {
+    if (venue.cardTable()) {
         std::vector<std::int32_t> e{lw.line, lw.symbol, toInt32(static_cast<double>(lw.win))};
         for (int c = 0; c < 5; ++c) e.push_back(c < lw.count ? 1 : 0);
         return e;
@@ -45,12 +57,13 @@ std::vector<std::int32_t> lineEntry(const Venue& venue, const LineWin& lw) {
 }
 
 // Progress of the current mission star by one spin in the venue; the node as it stands after.
-dao::MissionNode missionProgress(Account& account, int venue) {
+// A cascade counts once: its later results carry the node as the first one left it.
+dao::MissionNode missionProgress(Account& account, int venue, bool counts) {
     if (account.nodes.empty()) return {};
     auto& node = account.nodes[static_cast<std::size_t>(
         std::clamp<int>(account.currentNode, 0, static_cast<int>(account.nodes.size()) - 1))];
     const int star = node.currentStar();
-    if (star < static_cast<int>(node.stars.size())) {
+    if (counts && star < static_cast<int>(node.stars.size())) {
         for (auto& task : node.stars[static_cast<std::size_t>(star)].tasks) {
             if (task.sceneID < 0 || task.sceneID == venue) task.count = std::min(task.count + 1, task.total);
         }
@@ -124,7 +137,7 @@ std::int32_t slotMachinePrice(const Account& account, const SlotMachine& m) {
 }  // namespace
 
 dao::SpinResponse spinOnce(GameState& state, Account& account, const Venue& venue, std::int32_t betPerLine,
-                           const Request& request, bool chained) {
+                           Grid grid, bool chained, bool levelUp) {
     dao::SpinResponse r;
     FreeSpins& fs = account.freeSpins[venue.id];
     const bool freeSpin = !chained && fs.left > 0;
@@ -137,14 +150,14 @@ dao::SpinResponse spinOnce(GameState& state, Account& account, const Venue& venu
         if (account.gold < totalBet) {
             r.__set_code(1);  // not enough gold: nothing is charged or paid
             r.__set_gold(account.gold);
-            r.__set_slot(SpinEngine::forcedGrid(venue, Forced::Lose));
+            r.__set_slot(forcedGrid(venue, Forced::Lose).value_or(Grid{}));
             return r;
         }
         account.gold -= totalBet;
         exp = totalBet;
         state.addToPool(venue.id, totalBet * kPoolShare);
     }
-    SpinOutcome outcome = SpinEngine::evaluate(venue, reelsFor(account, venue, request, !chained), betPerLine);
+    SpinOutcome outcome = SpinEngine::evaluate(venue, std::move(grid), betPerLine);
     double jackpotWin = 0;
     if (outcome.jackpot) {
         jackpotWin = state.jackpotPool(venue.id);
@@ -159,6 +172,9 @@ dao::SpinResponse spinOnce(GameState& state, Account& account, const Venue& venu
         fs.total += outcome.freeSpinsWon;
     }
     if (outcome.bonus) startBonus(account, venue, betPerLine);
+    // A forced level-up brings the player to the end of the level, so that this spin's experience
+    // (none on a free spin) completes it.
+    if (levelUp) account.experience = std::max(account.experience, Economy::nextLevelExperience(account.level));
     const LevelGain gain = addExperience(account, exp);
 
     std::vector<std::vector<std::int32_t>> lines;
@@ -174,12 +190,14 @@ dao::SpinResponse spinOnce(GameState& state, Account& account, const Venue& venu
     r.__set_bonusSceneID(outcome.bonus ? venue.id : 0);
     r.__set_expValue(toInt32(exp));
     r.__set_expBuff(1);
-    r.__set_lineWin(toInt32(static_cast<double>(outcome.lineWin)));
+    // With free spins left, a result without a line win says so with -1: the client then starts the
+    // next free spin at once instead of drawing the (no) winning lines first.
+    r.__set_lineWin(fs.left > 0 && outcome.lineWin == 0 ? -1 : toInt32(static_cast<double>(outcome.lineWin)));
     r.__set_jackpotWin(jackpotWin);
     r.__set_specialWin(0);
     r.__set_spinWin(toInt32(spinWin));
     r.__set_totalWin(toInt32(spinWin));
-    if (!venue.tournament()) r.__set_nodeInfo(missionProgress(account, venue.id));
+    if (!venue.tournament()) r.__set_nodeInfo(missionProgress(account, venue.id, !chained));
     r.__set_levelUp(gain.levels);
     r.__set_levelUpGold(gain.gold);
     r.__set_levelUpDiamond(gain.diamond);
@@ -191,6 +209,49 @@ dao::SpinResponse spinOnce(GameState& state, Account& account, const Venue& venu
     r.__set_diamond(account.diamond);
     r.__set_experience(account.experience);
     return r;
+}
+
+dao::SpinResponse firstSpin(GameState& state, Account& account, const Venue& venue, std::int32_t betPerLine,
+                            const Request& request) {
+    return spinOnce(state, account, venue, betPerLine, firstGrid(account, venue, request), false,
+                    levelUpForced(venue, request));
+}
+
+void damageSpin(const GameState& state, const Venue& venue, dao::SpinResponse& r, Damage kind) {
+    switch (kind) {
+        case Damage::MissingColumn:
+            if (!r.slot.empty()) r.slot.pop_back();
+            break;
+        case Damage::ShortColumn:
+            if (!r.slot.empty() && !r.slot.front().empty()) r.slot.front().pop_back();
+            break;
+        case Damage::ForeignSymbol:
+            // What a mix-up of venues would show: a card id past the deck, the jackpot symbol in a
+            // tournament venue, else the first special after the venue's own.
+            if (!r.slot.empty() && !r.slot.front().empty()) {
+                r.slot.front().front() = venue.cardTable() ? kCards : venue.tournament() ? JACKPOT : WILD + venue.specialSymbols;
+            }
+            break;
+        case Damage::LineOutOfTable:
+            if (r.lineWinInfo.empty()) r.lineWinInfo.push_back(lineEntry(venue, LineWin{venue.lines, 0, 3, 0}));
+            r.lineWinInfo.front().front() = venue.lines;
+            break;
+        case Damage::JackpotWithoutLines:
+            r.lineWinInfo.clear();
+            if (r.jackpotWin <= 0) r.__set_jackpotWin(state.jackpotPool(venue.id));
+            r.__set_lineWin(0);
+            r.__set_spinWin(toInt32(r.jackpotWin));
+            r.__set_totalWin(r.spinWin);
+            break;
+        case Damage::EmptyChain:
+        case Damage::ZeroBet:
+        case Damage::NegativeBet:
+            break;
+    }
+}
+
+void damageSpin(const GameState& state, const Venue& venue, dao::SpinResponse& r, const Request& request) {
+    if (request.rule && request.rule->damage) damageSpin(state, venue, r, *request.rule->damage);
 }
 
 Reply gameEntry(GameState& state, Request& request) {
@@ -205,7 +266,9 @@ Reply gameSpin(GameState& state, Request& request) {
     const Venue* venue = ordinaryVenue(in.sceneID);
     if (venue == nullptr) return badRequest();
     Account& a = *request.account;
-    return encoded(spinOnce(state, a, *venue, betPerLineOf(a, *venue, in.inum1), request, false));
+    dao::SpinResponse r = firstSpin(state, a, *venue, betPerLineOf(a, *venue, in.inum1), request);
+    damageSpin(state, *venue, r, request);
+    return encoded(r);
 }
 
 Reply gameNinja(GameState& state, Request& request) {
@@ -215,13 +278,24 @@ Reply gameNinja(GameState& state, Request& request) {
     if (venue == nullptr) return badRequest();
     Account& a = *request.account;
     const std::int32_t bet = betPerLineOf(a, *venue, in.inum1);
-    // A winning spin is followed by free re-spins until one does not win, at most kChainLimit in all.
-    std::vector<dao::SpinResponse> chain{spinOnce(state, a, *venue, bet, request, false)};
-    while (chain.back().code == 0 && chain.back().lineWin > 0 && static_cast<int>(chain.size()) < kChainLimit) {
-        chain.push_back(spinOnce(state, a, *venue, bet, request, true));
+    // The chain goes on while its latest result shows a wild, at most kLongestChain results: each
+    // later result is the latest grid with the row of its first wild cleared, and comes free. A
+    // forced chain draws its new rows without wilds, so it ends at the length asked for.
+    const auto forced = forcedFor(*venue, request);
+    const bool fixedLength = forced && forced->kind == Forced::NinjaChain;
+    std::vector<dao::SpinResponse> chain{firstSpin(state, a, *venue, bet, request)};
+    while (chain.front().code == 0 && static_cast<int>(chain.size()) < kLongestChain) {
+        const auto wild = SpinEngine::firstWild(chain.back().slot);
+        if (!wild) break;
+        Grid next = SpinEngine::clearRow(chain.back().slot, wild->row, a.rng.drawRow(*venue, fixedLength));
+        chain.push_back(spinOnce(state, a, *venue, bet, std::move(next), true, false));
+    }
+    if (request.rule && request.rule->damage) {
+        if (*request.rule->damage == Damage::EmptyChain) chain.clear();
+        else damageSpin(state, *venue, chain.front(), *request.rule->damage);
     }
     dao::SpinResponseList r;
-    r.__set_code(chain.front().code);
+    r.__set_code(chain.empty() ? 0 : chain.front().code);
     r.__set_responseList(chain);
     return encoded(r);
 }
@@ -237,13 +311,16 @@ Reply gameRefresh(GameState& state, Request& request) {
     return encoded(r);
 }
 
+// The bonus game of a venue asks for the bonus won there: its scene id is the venue's.
+bool bonusWonIn(const Account& a, int venue) { return a.bonus && a.bonus->venue == venue; }
+
 Reply bonusEnter(GameState&, Request& request) {
     dao::SimpleRequest in;
     if (!request.record(in)) return badRequest();
     const Account& a = *request.account;
     dao::BonusResponse r;
-    r.__set_succeed(a.bonus.has_value());
-    if (a.bonus) {
+    r.__set_succeed(bonusWonIn(a, in.sceneID));
+    if (bonusWonIn(a, in.sceneID)) {
         r.__set_bonusSceneID(a.bonus->venue);
         r.__set_bonusTimes(1);
         r.__set_bonusToWin(a.bonus->toWin);
@@ -257,7 +334,7 @@ Reply bonusClick(GameState&, Request& request) {
     if (!request.record(in)) return badRequest();
     Account& a = *request.account;
     if (in.msg != "END") return records::simple(true, 0, a.gold);  // a game's own report
-    if (!a.bonus) return records::simple(false, 0, a.gold);
+    if (!bonusWonIn(a, in.sceneID)) return records::simple(false, 0, a.gold);
     // The server pays what it decided, whatever win the client reports.
     const PendingBonus bonus = *a.bonus;
     a.bonus.reset();

@@ -13,6 +13,20 @@ ScenarioRule ruleOf(const std::string& command, int tryNumber) {
 
 }  // namespace
 
+std::string_view damageName(Damage kind) {
+    switch (kind) {
+        case Damage::MissingColumn: return "MissingColumn";
+        case Damage::ShortColumn: return "ShortColumn";
+        case Damage::ForeignSymbol: return "ForeignSymbol";
+        case Damage::LineOutOfTable: return "LineOutOfTable";
+        case Damage::JackpotWithoutLines: return "JackpotWithoutLines";
+        case Damage::EmptyChain: return "EmptyChain";
+        case Damage::ZeroBet: return "ZeroBet";
+        case Damage::NegativeBet: return "NegativeBet";
+    }
+    return "?";
+}
+
 void Scenario::fail(const std::string& command, int tryNumber, Fault fault, bool always) {
     ScenarioRule rule = ruleOf(command, tryNumber);
     if (always) rule.last = 0;
@@ -32,10 +46,39 @@ void Scenario::reels(const std::string& command, int tryNumber, Grid grid) {
     add(std::move(rule));
 }
 
-void Scenario::force(const std::string& command, int tryNumber, Forced kind) {
+bool Scenario::force(const std::string& command, int tryNumber, int venue, Forced kind, int chainLength) {
+    const Venue* v = findVenue(venue);
+    if (v == nullptr || !spinsVenue(command, *v) || !forcedGrid(*v, kind, chainLength)) return false;
     ScenarioRule rule = ruleOf(command, tryNumber);
-    rule.forced = kind;
+    rule.forced = ForcedBranch{kind, venue, chainLength};
     add(std::move(rule));
+    return true;
+}
+
+bool Scenario::damage(const std::string& command, int tryNumber, Damage kind) {
+    const bool spin = command == "game/spin" || command == "game/ninja" || command == "champ/spin";
+    bool fits = false;
+    switch (kind) {
+        case Damage::MissingColumn:
+        case Damage::ShortColumn:
+        case Damage::ForeignSymbol:
+        case Damage::LineOutOfTable:
+        case Damage::JackpotWithoutLines:
+            fits = spin;
+            break;
+        case Damage::EmptyChain:
+            fits = command == "game/ninja";
+            break;
+        case Damage::ZeroBet:
+        case Damage::NegativeBet:
+            fits = command == "login";
+            break;
+    }
+    if (!fits) return false;
+    ScenarioRule rule = ruleOf(command, tryNumber);
+    rule.damage = kind;
+    add(std::move(rule));
+    return true;
 }
 
 void Scenario::setVersion(VersionOptions options) {
@@ -62,6 +105,7 @@ std::optional<ScenarioRule> Scenario::ruleFor(const std::string& command, int tr
         if (!merged->reply) merged->reply = rule.reply;
         if (!merged->grid) merged->grid = rule.grid;
         if (!merged->forced) merged->forced = rule.forced;
+        if (!merged->damage) merged->damage = rule.damage;
     }
     return merged;
 }

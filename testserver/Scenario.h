@@ -6,10 +6,11 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "net/MessageFactory.h"
-#include "testserver/SpinEngine.h"
+#include "testserver/Branches.h"
 
 namespace testserver {
 
@@ -38,15 +39,38 @@ struct Fault {
     static constexpr std::chrono::milliseconds kMaxDelay{10000};
 };
 
+// A branch a spin must reach, in the venue it was asked for.
+struct ForcedBranch {
+    Forced kind = Forced::Lose;
+    int venue = 0;
+    int chainLength = 0;  // NinjaChain: the results of the chain, 1-3
+};
+
+// How a reply is spoilt for the client's reliability tests. The reply is the server's own, built and
+// paid as usual; only what goes on the wire is damaged.
+enum class Damage {
+    MissingColumn,        // spin: the last reel's column left out
+    ShortColumn,          // spin: reel 0's column one entry short
+    ForeignSymbol,        // spin: a cell holding a symbol the venue does not have
+    LineOutOfTable,       // spin: a line entry whose number is not below the venue's lines
+    JackpotWithoutLines,  // spin: a jackpot win (the venue's pool, not paid) with an empty lineWinInfo
+    EmptyChain,           // "game/ninja": a responseList without results
+    ZeroBet,              // "login": a bet value of 0
+    NegativeBet,          // "login": a negative bet value
+};
+
+std::string_view damageName(Damage kind);
+
 // One rule: tries first..last (counting from 1; last 0 = every later try) of one command.
 struct ScenarioRule {
     std::string command;
     int first = 1;
     int last = 0;
     std::optional<Fault> fault;
-    std::optional<std::string> reply;  // fixed reply bytes, sent as they are
-    std::optional<Grid> grid;          // the reels a spin shows, paid as usual
-    std::optional<Forced> forced;      // a branch the reels must reach
+    std::optional<std::string> reply;    // fixed reply bytes, sent as they are
+    std::optional<Grid> grid;            // the reels a spin shows, paid as usual
+    std::optional<ForcedBranch> forced;  // a branch the reels must reach
+    std::optional<Damage> damage;        // how the reply is spoilt
 
     bool covers(const std::string& cmd, int tryNumber) const {
         return cmd == command && tryNumber >= first && (last == 0 || tryNumber <= last);
@@ -86,7 +110,15 @@ public:
     }
     // The reels of one spin try (0 = every try) of "game/spin", "game/ninja" or "champ/spin".
     void reels(const std::string& command, int tryNumber, Grid grid);
-    void force(const std::string& command, int tryNumber, Forced kind);
+    // A branch for one spin try (0 = every try) of the command in the venue; a spin of that try in
+    // another venue is the server's own. For the cascading venue it shapes the chain's first result.
+    // Refused (false, nothing changes) when the command does not spin the venue, the venue cannot
+    // have the branch, or a chain length is given for another branch or outside 1-3.
+    [[nodiscard]] bool force(const std::string& command, int tryNumber, int venue, Forced kind, int chainLength = 0);
+    // Spoils one try's reply (0 = every try). Refused when the damage is not one of the command's:
+    // the spin damages for the three spin commands, the empty chain for "game/ninja", the bet values
+    // for "login". A chain's damage lands on its first result.
+    [[nodiscard]] bool damage(const std::string& command, int tryNumber, Damage kind);
 
     void setVersion(VersionOptions options);
     VersionOptions version() const;

@@ -7,46 +7,54 @@ namespace {
 
 bool isOrdinary(int symbol) { return symbol >= 0 && symbol <= 9; }
 
-// Row r of reel i of a grid shaped by the layout, filled so that no pay line can win: reel 0 and
-// reel 1 never share a symbol and there is no wild.
-Grid losingGrid(const Venue& venue) {
-    const Layout& layout = *venue.layout;
-    Grid grid(layout.reelCount);
-    for (int reel = 0; reel < layout.reelCount; ++reel) {
-        for (int row = 0; row < layout.rows[reel]; ++row) {
-            int symbol = (reel == 0) ? row % 3 : (reel == 1) ? 3 + row % 3 : (row + reel) % venue.normalSymbols;
-            grid[reel].push_back(symbol);
-        }
-    }
-    return grid;
-}
-
-void setLine(const Venue& venue, Grid& grid, int line, int reels, int symbol) {
-    const auto& rows = venue.layout->lines[line];
-    for (int reel = 0; reel < reels; ++reel) grid[reel][rows[reel]] = symbol;
-}
-
 // The line's symbol and how many reels from reel 0 carry it. The wild stands in for ordinary
 // symbols only; a line of wilds alone pays as wilds.
 LineWin readLine(const Venue& venue, const Grid& grid, int line) {
     const Layout& layout = *venue.layout;
-    const auto& rows = layout.lines[line];
+    const auto& rows = layout.lines[static_cast<std::size_t>(line)];
+    auto cell = [&](int reel) { return grid[static_cast<std::size_t>(reel)][static_cast<std::size_t>(rows[reel])]; };
     int target = WILD;
     for (int reel = 0; reel < layout.reelCount; ++reel) {
-        int symbol = grid[reel][rows[reel]];
-        if (symbol != WILD) {
-            target = symbol;
+        if (cell(reel) != WILD) {
+            target = cell(reel);
             break;
         }
     }
-    bool wildCounts = target == WILD || isOrdinary(target);
+    const bool wildCounts = target == WILD || isOrdinary(target);
     int count = 0;
     for (int reel = 0; reel < layout.reelCount; ++reel) {
-        int symbol = grid[reel][rows[reel]];
-        if (symbol != target && !(wildCounts && symbol == WILD)) break;
+        if (cell(reel) != target && !(wildCounts && cell(reel) == WILD)) break;
         ++count;
     }
     return LineWin{line, target, count, 0};
+}
+
+// A card line pays the columns from column 0 that show the rank of its first card.
+LineWin readCardLine(const Venue& venue, const Grid& grid, int line) {
+    const auto& rows = venue.layout->lines[static_cast<std::size_t>(line)];
+    auto rank = [&](int reel) {
+        return cardRank(grid[static_cast<std::size_t>(reel)][static_cast<std::size_t>(rows[reel])]);
+    };
+    int count = 1;
+    while (count < venue.layout->reelCount && rank(count) == rank(0)) ++count;
+    return LineWin{line, rank(0), count, 0};
+}
+
+SpinOutcome payCards(const Venue& venue, const Grid& grid, std::int64_t betPerLine) {
+    SpinOutcome out;
+    for (int line = 0; line < venue.lines; ++line) {
+        LineWin lw = readCardLine(venue, grid, line);
+        if (std::int64_t pay = SpinEngine::cardPay(lw.count); pay > 0) {
+            lw.win = pay * betPerLine;
+            out.lineWin += lw.win;
+            out.lines.push_back(lw);
+        }
+    }
+    // The card table has no bonus symbol: three aces in the middle column open its guess game.
+    const auto& middle = grid[2];
+    out.bonus = std::all_of(middle.begin(), middle.end(),
+                            [](int card) { return cardRank(card) == SpinEngine::kAceRank; });
+    return out;
 }
 
 }  // namespace
@@ -56,14 +64,25 @@ std::int64_t SpinEngine::next(std::int64_t bound) {
 }
 
 Grid SpinEngine::draw(const Venue& venue) {
-    const auto symbols = venue.symbols();
-    Grid grid(venue.layout->reelCount);
+    // Cards are dealt from a shoe of many decks, so a table may show one card more than once.
+    const auto values = venue.cellValues();
+    Grid grid(static_cast<std::size_t>(venue.layout->reelCount));
     for (int reel = 0; reel < venue.layout->reelCount; ++reel) {
         for (int row = 0; row < venue.layout->rows[reel]; ++row) {
-            grid[reel].push_back(symbols[next(static_cast<std::int64_t>(symbols.size()))]);
+            grid[static_cast<std::size_t>(reel)].push_back(
+                values[static_cast<std::size_t>(next(static_cast<std::int64_t>(values.size())))]);
         }
     }
     return grid;
+}
+
+std::vector<int> SpinEngine::drawRow(const Venue& venue, bool noWild) {
+    auto values = venue.cellValues();
+    if (noWild) values.erase(std::remove(values.begin(), values.end(), static_cast<int>(WILD)), values.end());
+    std::vector<int> row;
+    for (int reel = 0; reel < venue.layout->reelCount; ++reel)
+        row.push_back(values[static_cast<std::size_t>(next(static_cast<std::int64_t>(values.size())))]);
+    return row;
 }
 
 std::vector<std::vector<std::int32_t>> SpinEngine::bonusScript(std::int32_t toWin) {
@@ -89,25 +108,84 @@ std::int64_t SpinEngine::linePay(int symbol, int count) {
     static constexpr std::array<std::int64_t, 6> kOrdinary{0, 0, 0, 4, 15, 60};
     static constexpr std::array<std::int64_t, 6> kWild{0, 0, 0, 20, 100, 500};
     if (count < 3 || count > 5) return 0;
-    if (symbol == WILD) return kWild[count];
-    if (isOrdinary(symbol)) return kOrdinary[count] * (1 + symbol / 3);
+    if (symbol == WILD) return kWild[static_cast<std::size_t>(count)];
+    if (isOrdinary(symbol)) return kOrdinary[static_cast<std::size_t>(count)] * (1 + symbol / 3);
     return 0;
 }
 
-SpinOutcome SpinEngine::evaluate(const Venue& venue, Grid grid, std::int64_t betPerLine) {
-    SpinOutcome out;
+std::int64_t SpinEngine::cardPay(int count) {
+    // Five of a rank stays below ten times the total bet of the card table's 20 lines.
+    static constexpr std::array<std::int64_t, 6> kCardPays{0, 0, 0, 5, 25, 100};
+    return count < 3 || count > 5 ? 0 : kCardPays[static_cast<std::size_t>(count)];
+}
+
+Grid SpinEngine::growBigIcons(const Venue& venue, Grid grid) {
+    if (!venue.bigIcons()) return grid;
+    constexpr int kFirst = 1;  // the block's first column is reel 1
+    constexpr int kColumns = 3;
+    const int rows = venue.layout->rows[kFirst];
+    std::vector<std::vector<bool>> covered(kColumns, std::vector<bool>(static_cast<std::size_t>(rows), false));
+    for (int row = 0; row < rows; ++row) {
+        if (covered[0][static_cast<std::size_t>(row)]) continue;
+        const int corner = grid[kFirst][static_cast<std::size_t>(row)];
+        const int size = venue.bigIconSize(corner);
+        for (int c = 0; c < std::min(size, kColumns); ++c) {
+            for (int r = row; r < std::min(row + size, rows); ++r) {
+                if (c == 0 && r == row) continue;
+                grid[static_cast<std::size_t>(kFirst + c)][static_cast<std::size_t>(r)] = corner;
+                covered[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] = true;
+            }
+        }
+    }
+    return grid;
+}
+
+Grid SpinEngine::sinkWilds(const Venue& venue, Grid grid) {
+    if (!venue.sinksWilds()) return grid;
+    for (auto& reel : grid) {
+        if (!reel.empty() && reel.back() == WILD) std::fill(reel.begin(), reel.end(), static_cast<int>(WILD));
+    }
+    return grid;
+}
+
+std::optional<CellRef> SpinEngine::firstWild(const Grid& grid) {
+    std::size_t rows = 0;
+    for (const auto& reel : grid) rows = std::max(rows, reel.size());
+    for (std::size_t row = 0; row < rows; ++row) {
+        for (std::size_t reel = 0; reel < grid.size(); ++reel) {
+            if (row < grid[reel].size() && grid[reel][row] == WILD)
+                return CellRef{static_cast<int>(row), static_cast<int>(reel)};
+        }
+    }
+    return std::nullopt;
+}
+
+Grid SpinEngine::clearRow(Grid grid, int row, const std::vector<int>& top) {
+    for (std::size_t reel = 0; reel < grid.size(); ++reel) {
+        auto& column = grid[reel];
+        if (row < 0 || row >= static_cast<int>(column.size())) continue;
+        column.erase(column.begin() + row);
+        column.push_back(top[reel]);
+    }
+    return grid;
+}
+
+SpinOutcome SpinEngine::pay(const Venue& venue, const Grid& shown, std::int64_t betPerLine) {
+    SpinOutcome out = venue.cardTable() ? payCards(venue, shown, betPerLine) : SpinOutcome{};
+    out.shown = shown;
+    if (venue.cardTable()) return out;
     const Layout& layout = *venue.layout;
-    int lines = std::min<int>(venue.lines, static_cast<int>(layout.lines.size()));
+    const int lines = std::min<int>(venue.lines, static_cast<int>(layout.lines.size()));
     std::vector<LineWin> jackpots;
     for (int line = 0; line < lines; ++line) {
-        LineWin lw = readLine(venue, grid, line);
+        LineWin lw = readLine(venue, shown, line);
         if (lw.symbol == JACKPOT && lw.count == layout.reelCount) {
             jackpots.push_back(lw);
         } else if (lw.symbol == BONUS && lw.count >= 3) {
             out.lines.push_back(lw);
             out.bonus = true;
-        } else if (std::int64_t pay = linePay(lw.symbol, lw.count); pay > 0) {
-            lw.win = pay * betPerLine;
+        } else if (std::int64_t linePays = linePay(lw.symbol, lw.count); linePays > 0) {
+            lw.win = linePays * betPerLine;
             out.lineWin += lw.win;
             out.lines.push_back(lw);
         }
@@ -116,40 +194,16 @@ SpinOutcome SpinEngine::evaluate(const Venue& venue, Grid grid, std::int64_t bet
         out.jackpot = true;
         out.lines.push_back(jackpots.front());
     }
-    for (const auto& reel : grid) out.scatters += static_cast<int>(std::count(reel.begin(), reel.end(), SCATTER));
+    for (const auto& reel : shown) out.scatters += static_cast<int>(std::count(reel.begin(), reel.end(), SCATTER));
     if (out.scatters >= 3) out.freeSpinsWon = kFreeSpinsPerScatter * out.scatters;
-    out.grid = std::move(grid);
     return out;
 }
 
-Grid SpinEngine::forcedGrid(const Venue& venue, Forced kind) {
-    Grid grid = losingGrid(venue);
-    const int reels = venue.layout->reelCount;
-    switch (kind) {
-        case Forced::Lose:
-            break;
-        case Forced::LineWin:
-            setLine(venue, grid, 0, 3, 0);
-            if (reels > 3) grid[3][venue.layout->lines[0][3]] = 1;
-            break;
-        case Forced::FiveOfAKind:
-            setLine(venue, grid, 0, reels, venue.normalSymbols - 1);
-            break;
-        case Forced::BigWin:
-            // Every line of wilds: far above ten times the total bet on every layout.
-            for (auto& reel : grid) std::fill(reel.begin(), reel.end(), static_cast<int>(WILD));
-            break;
-        case Forced::FreeSpins:
-            for (int reel = 0; reel < reels; reel += (reels > 3 ? 2 : 1)) grid[reel][0] = SCATTER;
-            break;
-        case Forced::Bonus:
-            setLine(venue, grid, 0, 3, BONUS);
-            break;
-        case Forced::Jackpot:
-            if (venue.specialSymbols >= 4) setLine(venue, grid, 0, reels, JACKPOT);
-            break;
-    }
-    return grid;
+SpinOutcome SpinEngine::evaluate(const Venue& venue, Grid grid, std::int64_t betPerLine) {
+    Grid sent = growBigIcons(venue, std::move(grid));
+    SpinOutcome out = pay(venue, sinkWilds(venue, sent), betPerLine);
+    out.grid = std::move(sent);
+    return out;
 }
 
 }  // namespace testserver

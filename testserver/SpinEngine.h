@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -10,19 +11,24 @@
 namespace testserver {
 
 // Symbols on the reels: one list per reel, reel 0 first, entry k the visible row k from the bottom.
+// On the card table the entries are card ids.
 using Grid = std::vector<std::vector<int>>;
 
-// One paying (or bonus-starting) pay line.
+// One paying (or bonus-starting, or jackpot) pay line. On the card table `symbol` is the rank of the
+// matched cards and `count` the number of columns, from column 0, that belong to the win.
 struct LineWin {
     int line = 0;
     int symbol = 0;
     int count = 0;
     std::int64_t win = 0;
+
+    bool operator==(const LineWin&) const = default;
 };
 
 // What a grid pays by the server's own pay table.
 struct SpinOutcome {
-    Grid grid;
+    Grid grid;   // as the reply sends it
+    Grid shown;  // as the client shows it once the reels stop, and as the server pays it
     std::vector<LineWin> lines;  // ordinary and bonus lines in line order; the jackpot line last
     std::int64_t lineWin = 0;
     int scatters = 0;
@@ -31,9 +37,11 @@ struct SpinOutcome {
     bool jackpot = false;
 };
 
-// Branches a test can ask the reels for, so that every road of the client's presentation is
-// reachable without hunting for a lucky seed.
-enum class Forced { Lose, LineWin, FiveOfAKind, BigWin, FreeSpins, Bonus, Jackpot };
+// The first wild of a grid, scanning row 0 upwards and, within a row, reel 0 first.
+struct CellRef {
+    int row = 0;
+    int reel = 0;
+};
 
 // Draws reels from a seeded generator and pays them. The same seed gives the same grids.
 class SpinEngine {
@@ -41,17 +49,40 @@ public:
     explicit SpinEngine(std::uint64_t seed) : gen_(seed) {}
 
     Grid draw(const Venue& venue);
+    // The new top row of a cascade, one cell per reel; without the wild when `noWild`.
+    std::vector<int> drawRow(const Venue& venue, bool noWild);
     // A bonus script: lists of coin amounts and multipliers whose picks add up to toWin.
     std::vector<std::vector<std::int32_t>> bonusScript(std::int32_t toWin);
     std::int64_t next(std::int64_t bound);
 
+    // Pays a drawn or scenario grid: the grid is sent as the reels will show it (big icons grown)
+    // and paid as the client shows it after the stop (sinking wilds sunk).
     static SpinOutcome evaluate(const Venue& venue, Grid grid, std::int64_t betPerLine);
-    // A grid that reaches the asked branch on pay line 0 (or, for free spins, by scatters).
-    static Grid forcedGrid(const Venue& venue, Forced kind);
-    // Pay of one line in units of the bet per line.
+    // Pays a grid as it stands, without growing or sinking anything.
+    static SpinOutcome pay(const Venue& venue, const Grid& shown, std::int64_t betPerLine);
+
+    // Reels 1-3 of a big-icon venue as the block shows the result rows: bottom-up, a first-column
+    // symbol that grows covers its square (cut at the top row) with itself, and a covered cell is
+    // no corner of its own. Other venues: the grid unchanged.
+    static Grid growBigIcons(const Venue& venue, Grid grid);
+    // In the sinking-wild venue a reel whose top row is a wild becomes wild all through.
+    static Grid sinkWilds(const Venue& venue, Grid grid);
+
+    static std::optional<CellRef> firstWild(const Grid& grid);
+    // The next result of a cascade: `row` taken out of every reel, the rows above moved down and
+    // `top` entering as the new top row.
+    static Grid clearRow(Grid grid, int row, const std::vector<int>& top);
+
+    // Pay of one line in units of the bet per line, by the server's own table: three to five of an
+    // ordinary symbol or of the wild. The other specials pay no line of their own: the scatters give
+    // free spins, three bonus symbols on a line a bonus game, a full line of jackpot symbols the pool,
+    // and the experience symbol only shows its overlay.
     static std::int64_t linePay(int symbol, int count);
+    // Pay of a card line of `count` columns of one rank, in units of the bet per line.
+    static std::int64_t cardPay(int count);
 
     static constexpr int kFreeSpinsPerScatter = 5;
+    static constexpr int kAceRank = 14;
 
 private:
     std::mt19937_64 gen_;

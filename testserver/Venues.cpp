@@ -68,13 +68,20 @@ const Layout kA35553{"A35553", 5, {3, 5, 5, 5, 3},
         {0, 3, 1, 3, 0}, {1, 1, 3, 1, 1}}};
 
 const std::vector<Venue> kVenues = {
-    {0, 20, 8, 4, &kA3X5, 10000},   {1, 25, 8, 4, &kA3X5, 10000},   {2, 30, 8, 5, &kA34443, 10000},
-    {3, 18, 6, 4, &kA3X3, 10000},   {4, 30, 8, 4, &kA35553, 10000}, {5, 35, 8, 5, &kA4X5, 10000},
-    {6, 20, 8, 4, &kA3X5, 10000},   {7, 35, 8, 4, &kA3X5, 10000},   {8, 30, 8, 4, &kA3X5, 10000},
-    {9, 35, 8, 4, &kA4X5, 10000},   {10, 27, 6, 4, &kA3X3, 10000},  {11, 40, 8, 4, &kA4X5, 10000},
-    {1000, 20, 8, 3, &kA3X5, 10000}, {1001, 20, 8, 3, &kA4X5, 10000}, {12, 40, 8, 4, &kA3X5, 10001},
-    {13, 20, 8, 4, &kA4X5, 10001},  {14, 30, 8, 4, &kA34543, 10001}, {15, 40, 8, 4, &kA3X5, 10001},
+    {0, 20, 8, 4, 0, &kA3X5, 10000},    {1, 25, 8, 4, 1, &kA3X5, 10000},    {2, 30, 8, 5, 0, &kA34443, 10000},
+    {3, 18, 6, 4, 0, &kA3X3, 10000},    {4, 30, 8, 4, 2, &kA35553, 10000},  {5, 35, 8, 5, 0, &kA4X5, 10000},
+    {6, 20, 8, 4, 0, &kA3X5, 10000},    {7, 35, 8, 4, 0, &kA3X5, 10000},    {8, 30, 8, 4, 3, &kA3X5, 10000},
+    {9, 35, 8, 4, 0, &kA4X5, 10000},    {10, 27, 6, 4, 0, &kA3X3, 10000},   {11, 40, 8, 4, 0, &kA4X5, 10000},
+    {1000, 20, 8, 3, 0, &kA3X5, 10000}, {1001, 20, 8, 3, 0, &kA4X5, 10000}, {12, 40, 8, 4, 0, &kA3X5, 10001},
+    {13, 20, 8, 4, 0, &kA4X5, 10001},   {14, 30, 8, 4, 0, &kA34543, 10001}, {15, 40, 8, 4, 0, &kA3X5, 10001},
 };
+
+// Per big-icon type, the square each symbol id 0-15 grows to in the block's first column.
+constexpr std::array<std::array<int, 16>, 3> kBigIconSizes{{
+    {3, 2, 2, 1, 1, 1, 1, 1, -1, -1, 1, 1, 1, 1, -1, -1},
+    {1, 1, 1, 1, 1, 1, 1, 1, -1, -1, 3, 1, 2, 1, -1, -1},
+    {1, 1, 1, 1, 1, 1, 1, 1, -1, -1, 2, 1, 3, 1, -1, -1},
+}};
 
 }  // namespace
 
@@ -83,6 +90,23 @@ std::vector<int> Venue::symbols() const {
     for (int s = 0; s < normalSymbols; ++s) out.push_back(s);
     for (int s = 0; s < specialSymbols; ++s) out.push_back(WILD + s);
     return out;
+}
+
+bool Venue::owns(int symbol) const {
+    return (symbol >= 0 && symbol < normalSymbols) || (symbol >= WILD && symbol < WILD + specialSymbols);
+}
+
+std::vector<int> Venue::cellValues() const {
+    if (!cardTable()) return symbols();
+    std::vector<int> out;
+    for (int card = 0; card < kCards; ++card) out.push_back(card);
+    return out;
+}
+
+int Venue::bigIconSize(int symbol) const {
+    if (!bigIcons()) return 1;
+    if (symbol < 0 || symbol >= 16) return -1;
+    return kBigIconSizes[static_cast<std::size_t>(bigIconType - 1)][static_cast<std::size_t>(symbol)];
 }
 
 const Venue* findVenue(int id) {

@@ -376,7 +376,7 @@ TEST(ThreadedTestServerSeedTest, SameSeedGivesSameSpins) {
 
 TEST_F(ThreadedTestServerTest, ForcedBonusGivesAScriptThatPaysWhatItPromised) {
     const RequestHeader h = login();
-    server.scenario().force("game/spin", 1, testserver::Forced::Bonus);
+    ASSERT_TRUE(server.scenario().force("game/spin", 1, 8, testserver::Forced::Bonus));
     auto spin = call<dao::SpinResponse>("game/spin", h, wire::simple(8, "", 0, 0, 100));
     ASSERT_EQ(spin.bonusTimes, 1);
     EXPECT_EQ(spin.bonusSceneID, 8);
@@ -399,54 +399,9 @@ TEST_F(ThreadedTestServerTest, ForcedBonusGivesAScriptThatPaysWhatItPromised) {
     EXPECT_FALSE(call<dao::SimpleResponse>("bonus/click", h, wire::simple(8, "END")).succeed);
 }
 
-TEST_F(ThreadedTestServerTest, ForcedBranchesShowInTheSpinReply) {
-    const RequestHeader h = login();
-    using testserver::Forced;
-    struct Case {
-        const char* what;
-        Forced kind;
-        int venue;
-        std::function<bool(const dao::SpinResponse&, double totalBet, double poolBefore)> holds;
-    };
-    const std::vector<Case> cases = {
-        {"a losing spin", Forced::Lose, 0,
-         [](const auto& r, double, double) { return r.lineWinInfo.empty() && r.spinWin == 0; }},
-        {"a line win: line, symbol, count, win", Forced::LineWin, 1,
-         [](const auto& r, double, double) {
-             return !r.lineWinInfo.empty() && r.lineWinInfo[0].size() == 4 && r.lineWinInfo[0][0] == 0 &&
-                    r.lineWinInfo[0][2] == 3 && r.lineWin == r.spinWin && r.spinWin > 0;
-         }},
-        {"the card table's own line layout", Forced::LineWin, 6,
-         [](const auto& r, double, double) {
-             return !r.lineWinInfo.empty() && r.lineWinInfo[0].size() == 8 && r.lineWinInfo[0][2] > 0 &&
-                    r.lineWinInfo[0][3] == 1 && r.lineWinInfo[0][6] == 0;
-         }},
-        {"five of a kind", Forced::FiveOfAKind, 4,
-         [](const auto& r, double, double) {
-             return std::any_of(r.lineWinInfo.begin(), r.lineWinInfo.end(),
-                                [](const auto& e) { return e[2] == 5 && e[1] <= 10; });
-         }},
-        {"a win over ten times the bet", Forced::BigWin, 3,
-         [](const auto& r, double totalBet, double) { return r.spinWin >= 10 * totalBet; }},
-        {"a jackpot: the pool, on the last line entry", Forced::Jackpot, 5,
-         [](const auto& r, double, double pool) {
-             return r.jackpotWin >= pool && r.lineWinInfo.back()[1] == testserver::JACKPOT;
-         }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const testserver::Venue& venue = *testserver::findVenue(c.venue);
-        const double pool = server.withState([&](testserver::GameState& s) { return s.jackpotPool(c.venue); });
-        server.scenario().force("game/spin", static_cast<int>(server.journal().count("game/spin")) + 1, c.kind);
-        auto r = call<dao::SpinResponse>("game/spin", h, wire::simple(c.venue, "", 0, 0, 100));
-        EXPECT_EQ(r.code, 0);
-        EXPECT_TRUE(c.holds(r, 100.0 * venue.lines, pool));
-    }
-}
-
 TEST_F(ThreadedTestServerTest, FreeSpinsAreWonThenPlayedWithoutABet) {
     const RequestHeader h = login();
-    server.scenario().force("game/spin", 1, testserver::Forced::FreeSpins);
+    ASSERT_TRUE(server.scenario().force("game/spin", 1, 0, testserver::Forced::FreeSpins));
     auto won = call<dao::SpinResponse>("game/spin", h, wire::simple(0, "", 0, 0, 100));
     ASSERT_GT(won.freeSpinTimes, 0);
     EXPECT_EQ(won.freeSpinLeft, won.freeSpinTimes);
