@@ -1,5 +1,8 @@
 #include "machine/catalog/SceneType.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "core/data/UserData.h"
 #include "core/log/logx.h"
 #include "core/utils/RandomUtil.h"
@@ -145,18 +148,21 @@ double SceneType::getNextLevelExperience(int level) {
         logx::debug("invalid level:%d", level);
         return 0;
     }
+    // A server level may lie far above the curve tables, where 32-bit squares wrap (from level 751 on
+    // the old curve, 1036 on the new one). The terms are taken in 64 bits and summed in double
+    // precision with the cube: every lower level keeps its threshold, and higher ones keep growing.
+    const std::int64_t a = std::int64_t{level} + 1;
+    const double square = static_cast<double>(a * a);
     double value;
     if (UserData::useNewExperience) {
         if (level < static_cast<int>(newExperienceTable.size())) return newExperienceTable[level];
-        const int a = level + 1;
-        value = (2000 * a * a) + 600.0 * a * a * a - (30000 * a) + 80000;
+        value = 2000 * square + 600.0 * a * a * a - static_cast<double>(30000 * a) + 80000;
     } else {
         if (level < static_cast<int>(oldExperienceTable.size())) return oldExperienceTable[level];
-        const int a = level + 1;
-        value = 350.0 * a * a * a - (3800 * a * a);
+        value = 350.0 * a * a * a - 3800 * square;
     }
     // Thresholds above the table are whole ten-thousands.
-    return static_cast<double>(static_cast<long long>(value / 10000) * 10000);
+    return std::trunc(value / 10000) * 10000;
 }
 
 int SceneType::getWorldIdBySceneId(int id) {

@@ -1,3 +1,5 @@
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -5,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/data/UserData.h"
 #include "core/utils/RandomUtil.h"
 #include "machine/catalog/PlaceType.h"
 #include "machine/catalog/SceneType.h"
@@ -162,6 +165,32 @@ TEST(SceneTypeTest, WorldOfEachId) {
         {10001, 10000}, {-1, 10001},
     };
     for (const auto& c : cases) EXPECT_EQ(SceneType::getWorldIdBySceneId(c.id), c.world) << c.id;
+}
+
+// Level thresholds where 32-bit squares used to wrap: 3800 a² from level 751, 2000 a² from 1036.
+TEST(SceneTypeTest, ExperienceThresholdsOfHighServerLevels) {
+    const struct { bool newCurve; int level; double expected; } cases[] = {
+        {false, 750, 146104450000.0}, {false, 751, 146691730000.0},
+        {true, 1035, 669276380000.0}, {true, 1036, 671214290000.0},
+    };
+    for (const auto& c : cases) {
+        UserData::useNewExperience = c.newCurve;
+        EXPECT_DOUBLE_EQ(SceneType::getNextLevelExperience(c.level), c.expected) << c.level;
+    }
+    for (const bool newCurve : {false, true}) {
+        UserData::useNewExperience = newCurve;
+        double previous = -1;
+        for (int level = 0; level <= 2000; ++level) {
+            const double next = SceneType::getNextLevelExperience(level);
+            EXPECT_GT(next, previous) << "level " << level << (newCurve ? " new" : " old");
+            previous = next;
+        }
+        // The largest level the wire can carry still gives a finite, higher threshold.
+        const double top = SceneType::getNextLevelExperience(INT_MAX);
+        EXPECT_TRUE(std::isfinite(top));
+        EXPECT_GT(top, previous);
+    }
+    UserData::useNewExperience = false;
 }
 
 }  // namespace
