@@ -8,6 +8,7 @@
 #include "core/data/UserData.h"
 #include "core/navigation/GameManager.h"
 #include "core/utils/StaticAutoRelease.h"
+#include "machine/catalog/PlaceType.h"
 #include "machine/catalog/SceneType.h"
 #include "platform/director/Director.h"
 #include "platform/files/FileUtils.h"
@@ -49,6 +50,22 @@ protected:
 
     lvtest::ScratchFolder device;
 };
+
+// Navigation splits place ids with its own kinds; they must stay the catalogue's place kinds.
+TEST(PlaceKindTest, KindsAreTheCataloguesPlaceTypes) {
+    const struct {
+        Kind kind;
+        const PlaceType* place;
+    } cases[] = {
+        {Kind::LUMENVALE, &PlaceType::LUMENVALE},   {Kind::MISSION, &PlaceType::MISSION},
+        {Kind::GAME_SCENE, &PlaceType::GAME_SCENE}, {Kind::BONUS_GAME, &PlaceType::BONUS_GAME},
+        {Kind::MINI_GAME, &PlaceType::MINI_GAME},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(static_cast<int>(c.kind), c.place->type) << c.place->name;
+        EXPECT_EQ(static_cast<int>(c.kind) * GameManager::kPlaceBase, c.place->idBase) << c.place->name;
+    }
+}
 
 TEST_F(NavigationTest, SecondWorldFallsBackToTheFirstWhileNotInstalled) {
     struct Case {
