@@ -1,5 +1,7 @@
 #include "testserver/Scenario.h"
 
+#include <algorithm>
+
 namespace testserver {
 namespace {
 
@@ -81,6 +83,43 @@ bool Scenario::damage(const std::string& command, int tryNumber, Damage kind) {
     return true;
 }
 
+void Scenario::hold(const std::string& command, int tryNumber) {
+    ScenarioRule rule = ruleOf(command, tryNumber);
+    rule.held = true;
+    add(std::move(rule));
+}
+
+void Scenario::release(const std::string& command) {
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& rule : rules_) {
+            if (rule.command == command) rule.held = false;
+        }
+    }
+    released_.notify_all();
+}
+
+bool Scenario::heldLocked(const std::string& command, int tryNumber) const {
+    for (const auto& rule : rules_) {
+        if (rule.held && rule.covers(command, tryNumber)) return true;
+    }
+    return false;
+}
+
+bool Scenario::waitWhileHeld(const std::string& command, int tryNumber, std::chrono::milliseconds limit,
+                             const std::function<bool()>& stopped) {
+    std::unique_lock lock(mutex_);
+    released_.wait_for(lock, std::min(limit, Fault::kMaxDelay),
+                       [&] { return !heldLocked(command, tryNumber) || stopped(); });
+    return !heldLocked(command, tryNumber);
+}
+
+void Scenario::wake() {
+    // Taking the lock orders this after a waiter's last look, so the notice is not lost.
+    { std::lock_guard lock(mutex_); }
+    released_.notify_all();
+}
+
 void Scenario::setVersion(VersionOptions options) {
     std::lock_guard lock(mutex_);
     version_ = std::move(options);
@@ -106,6 +145,7 @@ std::optional<ScenarioRule> Scenario::ruleFor(const std::string& command, int tr
         if (!merged->grid) merged->grid = rule.grid;
         if (!merged->forced) merged->forced = rule.forced;
         if (!merged->damage) merged->damage = rule.damage;
+        merged->held = merged->held || rule.held;
     }
     return merged;
 }
@@ -114,6 +154,7 @@ void Scenario::clear() {
     std::lock_guard lock(mutex_);
     rules_.clear();
     version_ = VersionOptions{};
+    released_.notify_all();
 }
 
 void Scenario::add(ScenarioRule rule) {

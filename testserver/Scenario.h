@@ -1,7 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -71,6 +73,7 @@ struct ScenarioRule {
     std::optional<Grid> grid;            // the reels a spin shows, paid as usual
     std::optional<ForcedBranch> forced;  // a branch the reels must reach
     std::optional<Damage> damage;        // how the reply is spoilt
+    bool held = false;                   // the answer waits for Scenario::release
 
     bool covers(const std::string& cmd, int tryNumber) const {
         return cmd == command && tryNumber >= first && (last == 0 || tryNumber <= last);
@@ -119,6 +122,18 @@ public:
     // the spin damages for the three spin commands, the empty chain for "game/ninja", the bet values
     // for "login". A chain's damage lands on its first result.
     [[nodiscard]] bool damage(const std::string& command, int tryNumber, Damage kind);
+    // Holds the answer to one try (0 = every try) until release() lets the command go, at most
+    // Fault::kMaxDelay; the answer then goes out as the other rules say. Unlike a delay, the test
+    // decides when it ends.
+    void hold(const std::string& command, int tryNumber);
+    // Lets the held tries of the command go, those waiting now and those still to come.
+    void release(const std::string& command);
+    // On a server thread: waits while the try is held, at most `limit`, or until `stopped` says so
+    // after a wake(). True when it was let go.
+    bool waitWhileHeld(const std::string& command, int tryNumber, std::chrono::milliseconds limit,
+                       const std::function<bool()>& stopped);
+    // Makes the waiting tries look at `stopped` again.
+    void wake();
 
     void setVersion(VersionOptions options);
     VersionOptions version() const;
@@ -129,8 +144,10 @@ public:
 
 private:
     void add(ScenarioRule rule);
+    bool heldLocked(const std::string& command, int tryNumber) const;
 
     mutable std::mutex mutex_;
+    std::condition_variable released_;
     std::vector<ScenarioRule> rules_;
     VersionOptions version_;
 };

@@ -157,6 +157,7 @@ void TestServer::stop() {
         stopping_ = true;
     }
     stopSignal_.notify_all();
+    scenario_.wake();
     if (server_) server_->stop();
     if (thread_.joinable()) thread_.join();
     running_ = false;
@@ -232,12 +233,19 @@ void TestServer::handle(const httplib::Request& req, httplib::Response& res) {
     JournalEntry entry = arrival(req);
     const std::optional<ScenarioRule> rule = scenario_.ruleFor(entry.command, entry.tryNumber);
     const std::optional<Fault> fault = rule ? rule->fault : std::nullopt;
+    if (rule && rule->held) {
+        scenario_.waitWhileHeld(entry.command, entry.tryNumber, Fault::kMaxDelay, [this] {
+            std::lock_guard lock(stopMutex_);
+            return stopping_;
+        });
+    }
     if (fault && fault->kind == Fault::Kind::Delay) waitDelay(fault->delay);
     const Reply reply = answer(entry, rule);
     const bool drop = fault && fault->kind == Fault::Kind::Drop;
     if (!drop || options_.https) applyReply(reply, fault, res);
     entry.status = drop ? 0 : res.status;
     entry.outcome = fault ? faultText(*fault) : (rule && rule->reply ? "fixed reply" : "reply");
+    if (rule && rule->held) entry.outcome = "held, " + entry.outcome;
     // Journaled before anything reaches the client, so a test that saw the answer finds the entry.
     journal_.add(std::move(entry));
     if (drop && !options_.https && !cutConnection(port_, req.remote_port)) applyReply(reply, fault, res);

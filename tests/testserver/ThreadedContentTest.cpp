@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
+#include <thread>
 
 #include "support/ServerFixture.h"
 #include "testserver/DeadRoot.h"
@@ -110,6 +112,34 @@ TEST_F(ThreadedContentTest, MirrorFaultsApplyPerTry) {
     EXPECT_EQ(cut.body, whole.substr(0, whole.size() / 2));
     EXPECT_EQ(wire::send(url, "", get).body, whole);
     EXPECT_EQ(server.journal().count("content/scene-5.zip"), 3u);
+}
+
+TEST_F(ThreadedContentTest, HeldDownloadWaitsForItsReleaseAndOnlyIt) {
+    server.scenario().hold("content/scene-5.zip", 1);
+    wire::Options get;
+    get.method = "GET";
+    const std::string url = server.root() + "content/scene-5.zip";
+    const std::string whole = server.content().read("scene-5.zip").value();
+    std::optional<wire::Result> held;
+    std::thread client([&] { held = wire::send(url, "", get); });
+    ASSERT_TRUE(server.waitForTry("content/scene-5.zip", 1, std::chrono::seconds(10)));
+
+    // The next try of the same package and another package go at once.
+    EXPECT_EQ(wire::send(url, "", get).body, whole);
+    EXPECT_EQ(wire::send(server.root() + "content/daily-1.zip", "", get).status, 200);
+    auto answered = server.journal().entries("content/scene-5.zip");
+    ASSERT_EQ(answered.size(), 1u);
+    EXPECT_EQ(answered[0].tryNumber, 2);
+
+    server.scenario().release("content/scene-5.zip");
+    client.join();
+    ASSERT_TRUE(held.has_value());
+    EXPECT_EQ(held->status, 200);
+    EXPECT_EQ(held->body, whole);
+    answered = server.journal().entries("content/scene-5.zip");
+    ASSERT_EQ(answered.size(), 2u);
+    EXPECT_EQ(answered[1].tryNumber, 1);
+    EXPECT_EQ(answered[1].outcome, "held, reply");
 }
 
 TEST_F(ThreadedContentTest, LoginOffersTheSalePackagesOnTheServer) {

@@ -516,14 +516,18 @@ TEST_F(ThreadedTestServerTest, JournalNumbersConcurrentTriesOnce) {
     EXPECT_EQ(*tries.rbegin(), kThreads * kEach);
 }
 
-TEST_F(ThreadedTestServerTest, StopEndsAPendingDelayAndTheServerStopsWithItsOwner) {
+TEST_F(ThreadedTestServerTest, StopEndsAPendingDelayOrHoldAndTheServerStopsWithItsOwner) {
     server.scenario().failAlways("world/refresh", Fault::delayed(std::chrono::hours(1)));
-    std::thread client([this] { wire::send(server.root() + "world/refresh", ""); });
+    server.scenario().hold("hello", 0);
+    std::thread delayed([this] { wire::send(server.root() + "world/refresh", ""); });
+    std::thread held([this] { wire::send(server.root() + "hello", ""); });
     ASSERT_TRUE(server.waitForTry("world/refresh", 1, kWait));
-    // A waiting delay ends as soon as the server stops, well before its cap.
+    ASSERT_TRUE(server.waitForTry("hello", 1, kWait));
+    // Both end as soon as the server stops, well before their cap.
     const auto stopping = std::chrono::steady_clock::now();
     server.stop();
-    client.join();
+    delayed.join();
+    held.join();
     EXPECT_LT(std::chrono::steady_clock::now() - stopping, Fault::kMaxDelay);
     EXPECT_FALSE(server.running());
     EXPECT_NE(wire::send(server.root() + "hello", "").code, CURLE_OK);
