@@ -115,11 +115,20 @@ std::deque<PurchaseItem> Payment::pendingItems() const {
 
 void Payment::startAddPayments(std::function<void()> done) {
     done_ = std::move(done);
-    if (!uploading()) uploadNext();
+    // A new log-in. An upload the last one left on its way is over: cancelled with its requests, or
+    // waiting in a retry dialog that went with it. Its purchase is still at the front and goes up
+    // again; like every purchase still here, as one made before this log-in, whose screen is gone.
+    if (inFlight_) inFlight_->cancel();
+    inFlight_.reset();
+    for (Upload& upload : pendingPurchases) {
+        upload.direct = false;
+        upload.onPaid = nullptr;
+    }
+    uploadNext();
 }
 
-// An upload whose request was cancelled (a re-login) is over: its purchase is still at the front of
-// the list and goes up again.
+// An upload whose request was cancelled is over: its purchase is still at the front of the list and
+// goes up with the next one.
 bool Payment::uploading() const { return inFlight_ && !inFlight_->cancelled.load(); }
 
 void Payment::uploadNext() {

@@ -2,9 +2,11 @@
 // start-up, the world map waits for it, and no outcome short of a credit or a refusal consumes it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/loading/ILoading.h"
+#include "core/navigation/GameManager.h"
 #include "net/dao/lumenvale_types.h"
 #include "platform/scene/Scene.h"
 #include "tests/app/support/RoadFixture.h"
@@ -30,6 +32,29 @@ protected:
         r.__set_verify(true);
         r.__set_hasUsed(false);
         return r;
+    }
+
+    // The last upload's header carries the session of the log-in now in memory.
+    bool lastUploadIsOfThisSession() {
+        const auto uploads = server.journal().entries("iap");
+        return !uploads.empty() && uploads.back().header && uploads.back().header->token == UserData::sessionToken;
+    }
+    // Waits for the retry dialog that a failed request opens, with its Retry and log-in-again buttons.
+    bool waitForRetryDialog() {
+        auto shows = [](GeneralDialog* dialog, GeneralDialog::Button button) {
+            return dialog->getButton(button) != nullptr && dialog->getButton(button)->isVisible();
+        };
+        return stepUntil([&] {
+            GeneralDialog* dialog = openDialog();
+            return dialog != nullptr && shows(dialog, GeneralDialog::RETRY) && shows(dialog, GeneralDialog::RELOGIN);
+        });
+    }
+    void logInAgainFromTheRetryDialog() {
+        ASSERT_TRUE(waitForRetryDialog());
+        press(GeneralDialog::RELOGIN);
+    }
+    std::ptrdiff_t dialogsShown() const {
+        return std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.rfind("dialog:", 0) == 0; });
     }
 
     const ILoading* startUpScene() const {
@@ -106,6 +131,73 @@ TEST_F(PurchaseRoadTest, WorldMapWaitsForTheLastPendingUpload) {
     ASSERT_TRUE(reachWorldMap());
     EXPECT_TRUE(store->unconsumed().empty());
     EXPECT_EQ(consumeCalls(), 2u);
+}
+
+// A re-login abandons the upload on its way, from the retry dialog of its failure or while it is in
+// transfer; the new road uploads the purchase again, as one left from before the log-in.
+TEST_F(PurchaseRoadTest, ReLoginDuringAnUploadUploadsThePurchaseOnTheNewRoad) {
+    enum class When { RetryDialog, InTransfer };
+    struct Case {
+        const char* what;
+        When when;
+        bool boughtOnTheMap;  // else left pending from an earlier run
+        std::size_t uploads;  // "iap" requests in all
+    };
+    const Case cases[] = {
+        {"pending, log in again after it failed", When::RetryDialog, false, 3},
+        {"bought on the map, log in again after it failed", When::RetryDialog, true, 3},
+        {"pending, re-login while it is in transfer", When::InTransfer, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shutDown();
+        store.reset();
+        std::filesystem::remove(device / "store.txt");
+        server.scenario().clear();
+        // The server numbers the tries of the whole test.
+        const int before = static_cast<int>(server.journal().count("iap"));
+        if (c.when == When::RetryDialog) {
+            // Both tries fail; the second failure opens the retry dialog.
+            server.scenario().fail("iap", before + 1, Fault::httpStatus(500));
+            server.scenario().fail("iap", before + 2, Fault::httpStatus(500));
+        } else {
+            // Held until the new road waits behind it; the server never credits it.
+            server.scenario().hold("iap", before + 1);
+            server.scenario().fail("iap", before + 1, Fault::httpStatus(500));
+        }
+        bool paid = false;
+        if (c.boughtOnTheMap) {
+            launch();
+            ASSERT_TRUE(reachWorldMap());
+            Payment::getInstance()->pay("coins_1", [&paid] { paid = true; });
+        } else {
+            buyBeforeLaunch("coins_1");
+            launch();
+        }
+        if (c.when == When::RetryDialog) {
+            logInAgainFromTheRetryDialog();
+        } else {
+            ASSERT_TRUE(stepUntil([&] { return server.waitForTry("iap", before + 1, 0ms); }));
+            GameManager::reLoginGame(false, false);
+            step();
+            server.scenario().release("iap");
+        }
+        const std::ptrdiff_t dialogsBefore = dialogsShown();
+        ASSERT_TRUE(stepUntil([&] { return observer->sceneName() == "AppLoading"; }));
+        ASSERT_TRUE(reachWorldMap());
+        ASSERT_TRUE(stepUntil([&] { return NetworkHelper::Impl->count_url("iap") == 0; }));
+
+        EXPECT_EQ(server.journal().count("iap"), before + c.uploads);
+        EXPECT_TRUE(lastUploadIsOfThisSession());
+        EXPECT_TRUE(store->unconsumed().empty());
+        EXPECT_EQ(consumeCalls(), 1u);
+        ASSERT_TRUE(NetworkData::buyResponse->succeed);
+        EXPECT_EQ(UserData::gold, NetworkData::buyResponse->currGold);
+        // Uploaded as a purchase from before the log-in: no dialog, and the old screen's callback stays.
+        EXPECT_FALSE(paid);
+        EXPECT_EQ(dialogsShown(), dialogsBefore);
+        EXPECT_TRUE(Payment::getInstance()->pendingItems().empty());
+    }
 }
 
 TEST_F(PurchaseRoadTest, PurchaseWhileLoggedInConsumesOnlyWhatTheServerCreditedOrRefused) {
