@@ -138,21 +138,20 @@ void Payment::uploadNext() {
         return;
     }
     const PurchaseItem& item = pendingPurchases.front().item;
-    inFlight_ = IAPHandler::send(item.purchase, item.signature, [this](int status, void*) { onUploaded(status); }, this);
+    // Only a reply calls back. A failure stays with the handler's retry dialog: Retry sends this
+    // request again, and logging in again starts a road that uploads the purchase anew.
+    inFlight_ = IAPHandler::send(item.purchase, item.signature, [this](int, void*) { onUploaded(); }, this);
     if (!inFlight_) {
         logx::error("the purchase upload could not be sent");
     }
 }
 
-void Payment::onUploaded(int status) {
+void Payment::onUploaded() {
     if (pendingPurchases.empty()) return;
     Upload upload = std::move(pendingPurchases.front());
     pendingPurchases.pop_front();
     inFlight_.reset();
-    if (status != 0) {
-        // Left with the store, which delivers it again at the next launch.
-        if (upload.direct) GeneralDialogManager::showMessage(failedText, {}, {});
-    } else if (upload.direct) {
+    if (upload.direct) {
         finishDirect(upload);
     } else {
         finishPending(upload);

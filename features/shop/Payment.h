@@ -61,7 +61,7 @@ private:
     void queue(Upload upload);
     bool uploading() const;
     void uploadNext();
-    void onUploaded(int status);
+    void onUploaded();
     void finishDirect(const Upload& upload);
     void finishPending(const Upload& upload);
     void consumeWithItem(const PurchaseItem& item);

@@ -133,6 +133,53 @@ TEST_F(PurchaseRoadTest, WorldMapWaitsForTheLastPendingUpload) {
     EXPECT_EQ(consumeCalls(), 2u);
 }
 
+// A failed upload never reaches the purchase service: it waits in the handler's retry dialog, with
+// nothing consumed and no message of its own, until Retry sends the same purchase again.
+TEST_F(PurchaseRoadTest, FailedUploadWaitsInTheRetryDialogUntilRetrySendsItAgain) {
+    for (const bool boughtOnTheMap : {false, true}) {
+        SCOPED_TRACE(boughtOnTheMap ? "bought on the map" : "left pending from an earlier run");
+        shutDown();
+        store.reset();
+        std::filesystem::remove(device / "store.txt");
+        server.scenario().clear();
+        // The server numbers the tries of the whole test.
+        const int before = static_cast<int>(server.journal().count("iap"));
+        server.scenario().fail("iap", before + 1, Fault::httpStatus(500));
+        server.scenario().fail("iap", before + 2, Fault::httpStatus(500));
+        bool paid = false;
+        if (boughtOnTheMap) {
+            launch();
+            ASSERT_TRUE(reachWorldMap());
+            Payment::getInstance()->pay("coins_1", [&paid] { paid = true; });
+        } else {
+            buyBeforeLaunch("coins_1");
+            launch();
+        }
+        ASSERT_TRUE(waitForRetryDialog());
+        engine::testing::stepSeconds(3.0);
+        EXPECT_NE(openDialog()->getText(), Payment::failedText);
+        EXPECT_EQ(server.journal().count("iap"), before + 2u);
+        EXPECT_EQ(consumeCalls(), 0u);
+        EXPECT_EQ(Payment::getInstance()->pendingItems().size(), 1u);
+        if (!boughtOnTheMap) {
+            // The start-up waits for it.
+            ASSERT_NE(startUpScene(), nullptr);
+            EXPECT_FALSE(startUpScene()->isNetworkFinished());
+        }
+
+        press(GeneralDialog::RETRY);
+        if (!boughtOnTheMap) {
+            ASSERT_TRUE(reachWorldMap());
+        }
+        ASSERT_TRUE(stepUntil([&] { return consumeCalls() == 1; }));
+        EXPECT_EQ(server.journal().count("iap"), before + 3u);
+        EXPECT_TRUE(store->unconsumed().empty());
+        EXPECT_TRUE(NetworkData::buyResponse->succeed);
+        EXPECT_EQ(paid, boughtOnTheMap);
+        EXPECT_TRUE(Payment::getInstance()->pendingItems().empty());
+    }
+}
+
 // A re-login abandons the upload on its way, from the retry dialog of its failure or while it is in
 // transfer; the new road uploads the purchase again, as one left from before the log-in.
 TEST_F(PurchaseRoadTest, ReLoginDuringAnUploadUploadsThePurchaseOnTheNewRoad) {
