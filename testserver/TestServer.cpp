@@ -82,10 +82,8 @@ void applyReply(const Reply& reply, const std::optional<Fault>& fault, httplib::
 
 int portOf(const sockaddr_in& addr) { return ntohs(addr.sin_port); }
 
-// Cuts the accepted connection from the given client port before anything is written to it: the
-// server's side is shut down, so the client reads the end of the stream where the reply should be.
-// False when no such connection is open in this process.
-bool cutConnection(int serverPort, int clientPort) {
+// The accepted connection from the given client port, or -1 when none is open in this process.
+int findConnection(int serverPort, int clientPort) {
     std::error_code ec;
     int visited = 0;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
@@ -97,9 +95,25 @@ bool cutConnection(int serverPort, int clientPort) {
             ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLen) != 0) {
             continue;
         }
-        if (portOf(local) == serverPort && portOf(peer) == clientPort) return ::shutdown(fd, SHUT_RDWR) == 0;
+        if (portOf(local) == serverPort && portOf(peer) == clientPort) return fd;
     }
-    return false;
+    return -1;
+}
+
+// Cuts the accepted connection from the given client port before anything is written to it: the
+// server's side is shut down, so the client reads the end of the stream where the reply should be.
+// False when no such connection is open in this process.
+bool cutConnection(int serverPort, int clientPort) {
+    const int fd = findConnection(serverPort, clientPort);
+    return fd >= 0 && ::shutdown(fd, SHUT_RDWR) == 0;
+}
+
+// False once the client closed its end: the end of the stream waits to be read.
+bool clientKeepsConnection(int serverPort, int clientPort) {
+    const int fd = findConnection(serverPort, clientPort);
+    if (fd < 0) return false;
+    char byte = 0;
+    return ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) != 0;
 }
 
 }  // namespace
@@ -169,11 +183,12 @@ std::string TestServer::root() const {
 
 std::string TestServer::caFile() const { return certificates_ ? certificates_->caFile() : std::string(); }
 
-int TestServer::nextTry(const std::string& command) {
+int TestServer::nextTry(const std::string& command, int clientPort) {
     int tryNumber = 0;
     {
         std::lock_guard lock(triesMutex_);
         tryNumber = ++tries_[command];
+        openTries_[std::make_pair(command, tryNumber)] = clientPort;
     }
     triesChanged_.notify_all();
     return tryNumber;
@@ -187,6 +202,17 @@ bool TestServer::waitForTry(const std::string& command, int tryNumber, std::chro
     });
 }
 
+bool TestServer::clientWaits(const std::string& command, int tryNumber) {
+    int clientPort = -1;
+    {
+        std::lock_guard lock(triesMutex_);
+        auto it = openTries_.find(std::make_pair(command, tryNumber));
+        if (it == openTries_.end()) return false;
+        clientPort = it->second;
+    }
+    return !options_.https && clientKeepsConnection(port_, clientPort);
+}
+
 void TestServer::waitDelay(std::chrono::milliseconds ms) {
     std::unique_lock lock(stopMutex_);
     stopSignal_.wait_for(lock, std::min(ms, Fault::kMaxDelay), [this] { return stopping_; });
@@ -197,7 +223,7 @@ JournalEntry TestServer::arrival(const httplib::Request& req) {
     entry.command = commandOf(req.path);
     entry.method = req.method;
     entry.body = req.body;
-    entry.tryNumber = nextTry(entry.command);
+    entry.tryNumber = nextTry(entry.command, req.remote_port);
     entry.at = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_);
     if (const CommandRow* row = findCommand(entry.command)) {
         if (carriesHeader(row->form)) entry.header = RequestHeader::parse(req.body);
@@ -247,8 +273,11 @@ void TestServer::handle(const httplib::Request& req, httplib::Response& res) {
     entry.outcome = fault ? faultText(*fault) : (rule && rule->reply ? "fixed reply" : "reply");
     if (rule && rule->held) entry.outcome = "held, " + entry.outcome;
     // Journaled before anything reaches the client, so a test that saw the answer finds the entry.
+    const auto key = std::make_pair(entry.command, entry.tryNumber);
     journal_.add(std::move(entry));
     if (drop && !options_.https && !cutConnection(port_, req.remote_port)) applyReply(reply, fault, res);
+    std::lock_guard lock(triesMutex_);
+    openTries_.erase(key);
 }
 
 }  // namespace testserver

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "testserver/Certificates.h"
 #include "testserver/Commands.h"
@@ -56,6 +57,11 @@ public:
     // at most `limit`. True when it has.
     bool waitForTry(const std::string& command, int tryNumber, std::chrono::milliseconds limit);
 
+    // While a try has arrived and is not answered yet (held, say): true when its client still keeps
+    // the connection open, false once the client gave up on it, or when the try is not open. Plain
+    // HTTP only.
+    bool clientWaits(const std::string& command, int tryNumber);
+
     Scenario& scenario() { return scenario_; }
     Journal& journal() { return journal_; }
     ContentStore& content() { return content_; }
@@ -73,7 +79,7 @@ private:
     JournalEntry arrival(const httplib::Request& req);
     // The reply before any fault spoils it: the scenario's fixed one, a content file, or the command's.
     Reply answer(const JournalEntry& entry, const std::optional<ScenarioRule>& rule);
-    int nextTry(const std::string& command);
+    int nextTry(const std::string& command, int clientPort);
     // Waits up to `ms` (bounded by Fault::kMaxDelay) or until the server stops.
     void waitDelay(std::chrono::milliseconds ms);
 
@@ -95,6 +101,7 @@ private:
     std::mutex triesMutex_;
     std::condition_variable triesChanged_;
     std::map<std::string, int> tries_;
+    std::map<std::pair<std::string, int>, int> openTries_;  // tries not answered yet, to their client ports
 
     std::mutex stopMutex_;
     std::condition_variable stopSignal_;

@@ -1,4 +1,7 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <rapidjson/document.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -131,6 +134,8 @@ TEST_F(ThreadedContentTest, HeldDownloadWaitsForItsReleaseAndOnlyIt) {
     ASSERT_EQ(answered.size(), 1u);
     EXPECT_EQ(answered[0].tryNumber, 2);
 
+    EXPECT_TRUE(server.clientWaits("content/scene-5.zip", 1));
+    EXPECT_FALSE(server.clientWaits("content/scene-5.zip", 2));  // answered already
     server.scenario().release("content/scene-5.zip");
     client.join();
     ASSERT_TRUE(held.has_value());
@@ -140,6 +145,24 @@ TEST_F(ThreadedContentTest, HeldDownloadWaitsForItsReleaseAndOnlyIt) {
     ASSERT_EQ(answered.size(), 2u);
     EXPECT_EQ(answered[1].tryNumber, 1);
     EXPECT_EQ(answered[1].outcome, "held, reply");
+}
+
+TEST_F(ThreadedContentTest, HeldTryTellsWhenItsClientGaveUp) {
+    server.scenario().hold("content/daily-1.zip", 1);
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(socket, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(server.port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    const std::string request = "GET /content/daily-1.zip HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    ASSERT_EQ(::send(socket, request.data(), request.size(), 0), static_cast<ssize_t>(request.size()));
+    ASSERT_TRUE(server.waitForTry("content/daily-1.zip", 1, std::chrono::seconds(10)));
+    EXPECT_TRUE(server.clientWaits("content/daily-1.zip", 1));
+    ::close(socket);
+    EXPECT_FALSE(server.clientWaits("content/daily-1.zip", 1));
+    server.scenario().release("content/daily-1.zip");
 }
 
 TEST_F(ThreadedContentTest, LoginOffersTheSalePackagesOnTheServer) {
