@@ -22,6 +22,7 @@
 #include "net/Connection.h"
 #include "net/NetworkData.h"
 #include "net/NetworkHelper.h"
+#include "net/download/SourceManager.h"
 #include "platform/director/Director.h"
 #include "platform/files/FileUtils.h"
 #include "platform/host/JniHelper.h"
@@ -62,6 +63,9 @@ protected:
                                         {std::string("1.1.2"), std::string("com.brightharbor.lumenvale")});
         UserData::reset();
         NetworkData::resetAll();
+        // A new process has seen no version reply yet; the maps keep what a reply offered.
+        SourceManager::latestScenesVersion.clear();
+        SourceManager::latestSalesVersion.clear();
         store.reset();  // the last run's store closes before this one reads its file
         store = std::make_unique<HeadlessStore>(device / "store.txt");
         store->install(*engine::JniHelper::headlessHost());
