@@ -3,6 +3,7 @@
 #include "core/log/logx.h"
 #include "net/download/SourceUtil.h"
 #include "net/download/UnzipTool.h"
+#include "platform/files/FileUtils.h"
 #include "platform/network/Downloader.h"
 #include "platform/scheduler/Scheduler.h"
 
@@ -53,7 +54,18 @@ void SalesDownloader::download(const std::string& url, const std::string& fileNa
     downloader_->createDownloadFileTask(url, zipPath_);
 }
 
+void SalesDownloader::cancel() {
+    cancelled_ = true;
+    if (downloader_) downloader_->cancelAll();
+}
+
 void SalesDownloader::onTransferDone() {
+    if (cancelled_) {
+        // The whole file came in just before the cancel: nobody wants it unpacked now.
+        engine::FileUtils::getInstance()->removeFile(zipPath_);
+        finish(false);
+        return;
+    }
     std::shared_ptr<SalesDownloader> self = shared_from_this();
     auto tool = UnzipTool::create(
         [self](int done, int total, const std::string&) {

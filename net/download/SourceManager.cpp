@@ -1,6 +1,7 @@
 #include "net/download/SourceManager.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "core/log/logx.h"
 #include "net/NetworkData.h"
@@ -23,13 +24,6 @@ std::map<int, ResVersion> SourceManager::localScenesVersion;
 std::map<std::string, ResVersion> SourceManager::localSalesVersion;
 std::map<int, bool> SourceManager::scenesNeedUpdate;
 std::vector<ResVersion> SourceManager::salesNeedUpdate;
-
-int SourceManager::salesDownloadIndex = 0;
-int SourceManager::salesUrlIndex = 0;
-std::vector<bool> SourceManager::salesDownloadCount;
-float SourceManager::salesCompleted = 0.0f;
-std::function<void(float)> SourceManager::salesProgress;
-std::function<void(bool)> SourceManager::salesDone;
 
 namespace {
 
@@ -218,55 +212,111 @@ std::vector<ResVersion> SourceManager::installedPackages() {
     return list;
 }
 
+// One run of the sale download sequence. It keeps its own list, position and callbacks, so nothing
+// of an older run (a start-up scene that went away with a re-login) reads or moves a newer one.
+// Only one package download or unpacking runs in the sales folder at a time, whichever sequence it
+// belongs to: a sequence waits for the busy one before it starts a download.
+class SourceManager::SalesSequence : public std::enable_shared_from_this<SalesSequence> {
+public:
+    SalesSequence(std::vector<ResVersion> packages, std::function<void(float)> progress, std::function<void(bool)> done)
+        : packages_(std::move(packages)), progress_(std::move(progress)), done_(std::move(done)) {}
+
+    // The next download, or the end of the sequence; a wait when another sequence is busy.
+    void next() {
+        if (cancelled_) return;
+        const int count = static_cast<int>(packages_.size());
+        if (index_ >= count) {
+            bool all = true;
+            for (bool ok : results_) all = all && ok;
+            logx::debug("download all sale res succeed:%s", all ? "true" : "false");
+            auto done = std::exchange(done_, nullptr);
+            progress_ = nullptr;
+            if (done) done(all);
+            return;
+        }
+        waiting_ = s_salesBusy != nullptr;
+        if (waiting_) return;
+        const ResVersion& package = packages_[index_];
+        const std::string url = package.url[urlIndex_];
+        logx::debug("begin download:%s", url.c_str());
+        std::weak_ptr<SalesSequence> weak = weak_from_this();
+        const int index = index_;
+        job_ = std::make_shared<SalesDownloader>(
+            [weak, index, count](float percent) {
+                if (auto self = weak.lock()) self->onProgress((index * 100.0f + percent) / count);
+            },
+            [self = shared_from_this(), url](bool ok) { self->onFinished(url, ok); });
+        s_salesBusy = shared_from_this();
+        // Last: the result may come back inside this call.
+        std::shared_ptr<SalesDownloader> job = job_;
+        job->download(url, package.name + ".zip", salesRoot);
+    }
+
+    // No callback from now on; a running transfer stops, a running unpacking ends as it would.
+    void cancel() {
+        cancelled_ = true;
+        progress_ = nullptr;
+        done_ = nullptr;
+        if (job_) job_->cancel();
+    }
+
+    // Starts the download it waits for, once no other sequence is busy.
+    void resume() {
+        if (waiting_) next();
+    }
+
+    const std::vector<bool>& results() const { return results_; }
+
+private:
+    void onProgress(float overall) {
+        if (cancelled_ || overall <= completed_) return;
+        completed_ = overall;
+        if (progress_) progress_(overall);
+    }
+
+    void onFinished(const std::string& url, bool ok) {
+        job_.reset();
+        if (s_salesBusy.get() == this) s_salesBusy.reset();
+        const ResVersion& package = packages_[index_];
+        if (cancelled_) {
+            // The files may have changed all the same; the newest sequence may go on now.
+            updateSaleVersion(package.name);
+            logx::debug("download:%s cancelled", url.c_str());
+            if (s_sales) s_sales->resume();
+            return;
+        }
+        if (!ok && urlIndex_ + 1 < static_cast<int>(package.url.size())) {
+            ++urlIndex_;
+        } else {
+            results_.push_back(ok);
+            ++index_;
+            urlIndex_ = 0;
+            updateSaleVersion(package.name);
+        }
+        logx::debug("download:%s succeed:%s", url.c_str(), ok ? "true" : "false");
+        next();
+    }
+
+    const std::vector<ResVersion> packages_;
+    std::function<void(float)> progress_;
+    std::function<void(bool)> done_;
+    int index_ = 0;
+    int urlIndex_ = 0;
+    std::vector<bool> results_;
+    float completed_ = 0.0f;  // the highest overall percent reported
+    bool cancelled_ = false;
+    bool waiting_ = false;
+    std::shared_ptr<SalesDownloader> job_;
+};
+
+std::shared_ptr<SourceManager::SalesSequence> SourceManager::s_sales;
+std::shared_ptr<SourceManager::SalesSequence> SourceManager::s_salesBusy;
+
 void SourceManager::downloadAllScales(std::function<void(float)> progress, std::function<void(bool)> done) {
     if (salesNeedUpdate.empty()) return;
-    salesProgress = std::move(progress);
-    salesDone = std::move(done);
-    salesDownloadCount.clear();
-    salesDownloadIndex = 0;
-    salesUrlIndex = 0;
-    salesCompleted = 0.0f;
-    downloadNextSale();
+    if (s_sales) s_sales->cancel();
+    s_sales = std::make_shared<SalesSequence>(salesNeedUpdate, std::move(progress), std::move(done));
+    s_sales->next();
 }
 
-void SourceManager::downloadNextSale() {
-    const int count = static_cast<int>(salesNeedUpdate.size());
-    if (salesDownloadIndex >= count) {
-        bool all = true;
-        for (bool ok : salesDownloadCount) all = all && ok;
-        logx::debug("download all sale res succeed:%s", all ? "true" : "false");
-        auto done = std::move(salesDone);
-        salesDone = nullptr;
-        salesProgress = nullptr;
-        if (done) done(all);
-        return;
-    }
-    const ResVersion& package = salesNeedUpdate[salesDownloadIndex];
-    const std::string url = package.url[salesUrlIndex];
-    logx::debug("begin download:%s", url.c_str());
-    const int index = salesDownloadIndex;
-    auto downloader = std::make_shared<SalesDownloader>(
-        [index, count](float percent) {
-            float overall = (index * 100.0f + percent) / count;
-            if (overall > salesCompleted) {
-                salesCompleted = overall;
-                if (salesProgress) salesProgress(overall);
-            }
-        },
-        [url](bool ok) { onSaleFinished(url, ok); });
-    downloader->download(url, package.name + ".zip", salesRoot);
-}
-
-void SourceManager::onSaleFinished(const std::string& url, bool ok) {
-    const ResVersion package = salesNeedUpdate[salesDownloadIndex];
-    if (!ok && salesUrlIndex + 1 < static_cast<int>(package.url.size())) {
-        ++salesUrlIndex;
-    } else {
-        salesDownloadCount.push_back(ok);
-        ++salesDownloadIndex;
-        salesUrlIndex = 0;
-        updateSaleVersion(package.name);
-    }
-    logx::debug("download:%s succeed:%s", url.c_str(), ok ? "true" : "false");
-    downloadNextSale();
-}
+std::vector<bool> SourceManager::salesResults() { return s_sales ? s_sales->results() : std::vector<bool>{}; }

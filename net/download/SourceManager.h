@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,12 +28,6 @@ public:
     static std::map<std::string, ResVersion> localSalesVersion;
     static std::map<int, bool> scenesNeedUpdate;
     static std::vector<ResVersion> salesNeedUpdate;
-
-    // Progress of the sale download sequence.
-    static int salesDownloadIndex;
-    static int salesUrlIndex;
-    static std::vector<bool> salesDownloadCount;
-    static float salesCompleted;
 
     // Builds the download tree and appends the root to the search paths. False as soon as a folder
     // neither exists nor can be made.
@@ -67,14 +62,20 @@ public:
 
     // Fetches every package of salesNeedUpdate, one after another. progress gets the overall percent
     // (never decreasing); done gets true only when every package arrived. With nothing to fetch neither
-    // is called.
+    // is called. Each call is a sequence of its own, with its own copy of the list: a new one (the
+    // start-up road run again by a re-login) cancels the one before, whose callbacks never run again,
+    // and fetches only once the old one has let go of the sales folder.
     static void downloadAllScales(std::function<void(float)> progress, std::function<void(bool)> done);
+    // One result per finished package of the sequence started last, in list order.
+    static std::vector<bool> salesResults();
 
 private:
+    class SalesSequence;
+
     static bool needsDownload(const ResVersion& offered, const ResVersion* installed);
     static void readLocalScenes(const std::string& root);
-    static void downloadNextSale();
-    static void onSaleFinished(const std::string& url, bool ok);
-    static std::function<void(float)> salesProgress;
-    static std::function<void(bool)> salesDone;
+
+    // The sequence started last, and the one whose package download or unpacking runs now.
+    static std::shared_ptr<SalesSequence> s_sales;
+    static std::shared_ptr<SalesSequence> s_salesBusy;
 };

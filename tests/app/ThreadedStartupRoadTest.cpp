@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "core/audio/MusicPlayer.h"
 #include "core/fly/AllFlyingManager.h"
@@ -17,6 +19,7 @@
 #include "net/ErrorDialog.h"
 #include "net/NetworkUtil.h"
 #include "platform/events/EventDispatcher.h"
+#include "platform/scene/Scene.h"
 #include "net/download/SourceManager.h"
 #include "tests/app/support/RoadFixture.h"
 
@@ -46,6 +49,11 @@ protected:
         return count;
     }
     static constexpr const char* kHostClass = "com/brightharbor/lumenvale/j";
+
+    static const AppLoading* startUpScene() {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        return scene == nullptr ? nullptr : dynamic_cast<const AppLoading*>(scene->getChildByName("AppLoading"));
+    }
 };
 
 // Lets the road's probes run as they would while telling the test the roots and limit of each.
@@ -215,6 +223,56 @@ TEST_F(StartupRoadTest, WorldMapWaitsForTheSaleDownload) {
     EXPECT_EQ(statusLines()[3], "\"Updating:0%\"");
     EXPECT_EQ(SourceManager::localSalesVersion.count("special-spring"), 1u);
     EXPECT_TRUE(std::filesystem::exists(SourceManager::saleFolder("special-spring") + "sale_bg.png"));
+}
+
+// The player logs in again from the retry dialog of a failed purchase upload while a sale package is
+// on its way. The new road's sale step fetches the package only once the old download let go of it,
+// ends with that download, and the old one reaches nothing.
+TEST_F(StartupRoadTest, LogInAgainDuringASaleDownloadFetchesThePackageAfreshOnTheNewRoad) {
+    const std::string package = "content/special-spring.zip";
+    ASSERT_TRUE(server.content().addPackage({"special-spring", "3"}, {{"sale_bg.png", "spring"}}));
+    server.scenario().hold(package, 1);
+    server.scenario().hold(package, 2);
+    server.scenario().fail("iap", 1, Fault::httpStatus(500));
+    server.scenario().fail("iap", 2, Fault::httpStatus(500));
+    server.scenario().hold("iap", 3);  // keeps the new start-up scene up after its sale step
+    HeadlessStore(device / "store.txt").buy("coins_1");
+    launch();
+    ASSERT_TRUE(stepUntil([&] { return server.waitForTry(package, 1, 0ms) && openDialog() != nullptr; }));
+    ASSERT_NE(openDialog()->getButton(Button::RELOGIN), nullptr);
+    ASSERT_TRUE(openDialog()->getButton(Button::RELOGIN)->isVisible());
+    press(Button::RELOGIN);
+    lines.clear();
+
+    ASSERT_TRUE(stepUntil([&] { return server.waitForTry(package, 2, 0ms); }));
+    // The old download gave up its transfer before the new one asked for the package.
+    EXPECT_FALSE(server.clientWaits(package, 1));
+    EXPECT_TRUE(server.clientWaits(package, 2));
+    // Its late answer reaches nothing; the new road's step ends with its own download.
+    server.scenario().release(package);
+    ASSERT_TRUE(stepUntil([&] { return startUpScene() != nullptr && startUpScene()->isSalesDone(); }));
+    step();
+    const auto status = statusLines();
+    ASSERT_FALSE(status.empty());
+    EXPECT_EQ(status.back(), "\"Updating Successfully\"");
+    EXPECT_EQ(std::count_if(status.begin(), status.end(),
+                            [](const std::string& line) { return line.rfind("\"Updating ", 0) == 0; }),
+              1);
+    server.scenario().release("iap");
+    ASSERT_TRUE(reachWorldMap());
+    ASSERT_TRUE(server.journal().waitForCount(package, 2, 10s));
+    EXPECT_EQ(server.journal().count(package), 2u);
+    EXPECT_EQ(SourceManager::localSalesVersion.at("special-spring").version, "3");
+    // Unpacked whole, with no zip or partial file left beside it.
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(SourceManager::salesRoot)) {
+        if (entry.is_regular_file()) files.push_back(entry.path().lexically_relative(SourceManager::salesRoot).string());
+    }
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"special-spring/sale_bg.png", "special-spring/version.json"}));
+    std::ifstream picture(SourceManager::saleFolder("special-spring") + "sale_bg.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(picture), {}), "spring");
+    EXPECT_TRUE(store->unconsumed().empty());
 }
 
 TEST_F(StartupRoadTest, ReLoginRunsTheRoadAgainFromTheVersionCheck) {

@@ -271,7 +271,7 @@ TEST_F(PackageDownloadTest, SalePackagesAreFetchedOneAfterAnother) {
     SourceManager::downloadAllScales([&](float p) { progress.push_back(p); }, [&](bool ok) { done = ok; });
     ASSERT_TRUE(nettest::stepUntil([&] { return done.has_value(); }));
     EXPECT_FALSE(*done);  // the first package failed on every mirror
-    EXPECT_EQ(SourceManager::salesDownloadCount, (std::vector<bool>{false, true}));
+    EXPECT_EQ(SourceManager::salesResults(), (std::vector<bool>{false, true}));
     EXPECT_EQ(SourceManager::localSalesVersion.at("special-1").version, "1");
     EXPECT_EQ(SourceManager::localSalesVersion.at("daily-2").version, "4");
     EXPECT_EQ(lvtest::filesBelow(SourceManager::saleFolder("daily-2")),
@@ -285,6 +285,63 @@ TEST_F(PackageDownloadTest, SalePackagesAreFetchedOneAfterAnother) {
     bool called = false;
     SourceManager::downloadAllScales([&](float) { called = true; }, [&](bool) { called = true; });
     EXPECT_FALSE(called);
+}
+
+// A sale sequence started while another one runs (a re-login's start-up) cancels it: only the last
+// one started reports, and it asks for a package only once the one in transfer has let go of it.
+TEST_F(PackageDownloadTest, LaterSaleSequenceCancelsTheRunningOneAndWaitsForItsFile) {
+    const Files unpacked{{"version.json", lvtest::recordJson("daily-2", "4")}, {"sale_bg.png", "new daily"}};
+    offer("daily-2", {{"version.json", unpacked.at("version.json")}, {"sale_bg.png", "new daily"}});
+    AppVersion reply;
+    ResVersion record;
+    record.name = "daily-2";
+    record.version = "4";
+    record.forceUpdate = true;
+    record.url = {mirror("daily-2")};
+    reply.resources = {record};
+    SourceManager::readLatestVersion(reply);
+    const std::string zip = "content/daily-2.zip";
+
+    for (const int later : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << later << " later sequence(s)");
+        std::filesystem::remove_all(SourceManager::saleFolder("daily-2"));
+        SourceManager::readLocalVersion();
+        SourceManager::readSalesNeedUpdate({"daily-2"});
+        ASSERT_EQ(SourceManager::salesNeedUpdate.size(), 1u);
+        const int first = static_cast<int>(server.journal().count(zip)) + 1;
+        server.scenario().hold(zip, first);
+
+        struct Calls {
+            int progress = 0;
+            std::vector<bool> done;
+        };
+        std::vector<Calls> calls(later + 1);
+        auto start = [&calls](int i) {
+            SourceManager::downloadAllScales([&calls, i](float) { ++calls[i].progress; },
+                                             [&calls, i](bool ok) { calls[i].done.push_back(ok); });
+        };
+        start(0);
+        ASSERT_TRUE(nettest::stepUntil([&] { return server.waitForTry(zip, first, 0ms); }));
+        for (int i = 1; i <= later; ++i) start(i);
+        ASSERT_TRUE(nettest::stepUntil([&] { return server.waitForTry(zip, first + 1, 0ms); }));
+        EXPECT_FALSE(server.clientWaits(zip, first));
+        server.scenario().release(zip);
+        ASSERT_TRUE(nettest::stepUntil([&] { return !calls.back().done.empty(); }));
+
+        EXPECT_EQ(calls.back().done, std::vector<bool>{true});
+        EXPECT_GT(calls.back().progress, 0);
+        for (int i = 0; i < later; ++i) {
+            EXPECT_EQ(calls[i].progress, 0) << i;
+            EXPECT_TRUE(calls[i].done.empty()) << i;
+        }
+        // The cancelled ones in between never asked.
+        ASSERT_TRUE(server.journal().waitForCount(zip, first + 1, 10s));
+        EXPECT_EQ(static_cast<int>(server.journal().count(zip)), first + 1);
+        EXPECT_EQ(SourceManager::salesResults(), std::vector<bool>{true});
+        EXPECT_EQ(SourceManager::localSalesVersion.at("daily-2").version, "4");
+        EXPECT_EQ(lvtest::filesBelow(SourceManager::salesRoot), (Files{{"daily-2/version.json", unpacked.at("version.json")},
+                                                                       {"daily-2/sale_bg.png", "new daily"}}));
+    }
 }
 
 TEST(UnzipProgressTest, AsyncUnpackReportsEachFileOnTheEngineThread) {
