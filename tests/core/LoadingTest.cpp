@@ -1,6 +1,7 @@
 // The loading-scene base: stages, percentages, pixel formats and frame gaps.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,32 @@ public:
     void updateBar() override { percents.push_back(percent); }
     void loadEnded() override { ++ended; }
 
+    // What happened to this scene, kept where it outlives the scene.
+    void watch(std::shared_ptr<std::vector<std::string>> log, bool leaveOnFirstImage) {
+        events = std::move(log);
+        leave = leaveOnFirstImage;
+    }
+    void loadImages() override {
+        ILoading::loadImages();
+        if (!events) return;
+        events->push_back("asked for " + images[listIndex]);
+        // The scene goes away in the frame that asked for the image, before the image can arrive.
+        if (leave) engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    }
+    void loadImageCallBack(engine::Texture2D* texture) override {
+        if (events) events->push_back("image reached the scene");
+        ILoading::loadImageCallBack(texture);
+    }
+    ~ProbeLoading() override {
+        if (!events) return;
+        const bool arrived = engine::TextureCache::getInstance()->getTextureForKey(images.front()) != nullptr;
+        events->push_back(arrived ? "gone after the image arrived" : "gone before the image arrived");
+    }
+
     std::vector<float> percents;
     int ended = 0;
+    std::shared_ptr<std::vector<std::string>> events;
+    bool leave = false;
 };
 
 class LoadingTest : public lvtest::SceneFixture {
@@ -95,12 +120,18 @@ TEST_F(LoadingTest, PurgingTexturesFirstWaitsOneDelayedFrame) {
 }
 
 TEST_F(LoadingTest, ImageArrivingAfterTheSceneWentAwayIsIgnored) {
-    ProbeLoading* loading = start({"late.png"}, {}, {}, false);
-    engine::testing::stepFrames(2);  // the first image is on its way
-    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    auto events = std::make_shared<std::vector<std::string>>();
+    ProbeLoading* loading = start({"late.png", "next.png"}, {}, {}, false);
+    loading->watch(events, true);
+    ASSERT_TRUE(engine::testing::stepUntil([&] { return events->size() >= 2; }));
+    EXPECT_EQ(*events, (std::vector<std::string>{"asked for late.png", "gone before the image arrived"}));
+
     engine::testing::stepFrames(5);
-    (void)loading;  // freed with its scene; the texture's callback must not reach it
-    SUCCEED();
+    // The image came in all the same; it reached nothing, and nothing asked for the next one.
+    auto* cache = engine::TextureCache::getInstance();
+    EXPECT_NE(cache->getTextureForKey("late.png"), nullptr);
+    EXPECT_EQ(cache->getTextureForKey("next.png"), nullptr);
+    EXPECT_EQ(*events, (std::vector<std::string>{"asked for late.png", "gone before the image arrived"}));
 }
 
 }  // namespace
