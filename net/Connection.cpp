@@ -15,6 +15,18 @@ namespace net {
 
 using Lock = std::unique_lock<std::mutex>;
 
+namespace {
+
+// A request holds its owner and its handler, engine objects whose reference counts are not atomic,
+// so a request must end on the engine thread. A worker hands every request it lets go back there.
+void letGoOnEngineThread(std::vector<boost::shared_ptr<Protocol>> requests) {
+    if (!requests.empty()) {
+        engine::runOnEngineThread([held = std::move(requests)] {});
+    }
+}
+
+}  // namespace
+
 Connection::Connection(std::string name, TimeOutHandler timeOutHandler, std::int32_t threadCount)
     : name_(std::move(name)),
       threadCount_(threadCount),
@@ -140,12 +152,12 @@ void Connection::main_thread(int /*index*/) {
         if (!p) {
             break;
         }
-        carry(p);
+        carry(std::move(p));
         if (closed()) {
             break;
         }
     }
-    queue_->clear();
+    letGoOnEngineThread(queue_->take_all());
     {
         Lock lock(mutex_);
         runningWorkers_.fetch_sub(1);
@@ -165,7 +177,14 @@ boost::shared_ptr<Protocol> Connection::wait_for_request() {
         if (closed_) {
             return nullptr;
         }
-        if (auto p = queue_->pop_send()) {
+        std::vector<boost::shared_ptr<Protocol>> dropped;
+        auto p = queue_->pop_send(dropped);
+        if (!dropped.empty()) {
+            lock.unlock();
+            letGoOnEngineThread(std::move(dropped));
+            lock.lock();
+        }
+        if (p) {
             return p;
         }
     }
@@ -173,6 +192,7 @@ boost::shared_ptr<Protocol> Connection::wait_for_request() {
 
 bool Connection::work_once() {
     boost::shared_ptr<Protocol> p;
+    std::vector<boost::shared_ptr<Protocol>> dropped;
     {
         Lock lock(mutex_);
         if (closed_) {
@@ -180,19 +200,20 @@ bool Connection::work_once() {
             queue_->clear();
             return false;
         }
-        p = queue_->pop_send();
-        if (!p) {
-            return false;
-        }
+        p = queue_->pop_send(dropped);
     }
-    carry(p);
+    letGoOnEngineThread(std::move(dropped));
+    if (!p) {
+        return false;
+    }
+    carry(std::move(p));
     if (closed()) {
         queue_->clear();
     }
     return true;
 }
 
-void Connection::carry(const boost::shared_ptr<Protocol>& p) {
+void Connection::carry(boost::shared_ptr<Protocol> p) {
     // The settings and the exchange are taken together, so that a change in flight applies whole to
     // the next request.
     TransferOptions options;
@@ -208,10 +229,11 @@ void Connection::carry(const boost::shared_ptr<Protocol>& p) {
     const auto leftover = std::move(result.leftover);
     queue_->finish(p, std::move(result));
     if (closed()) {
+        letGoOnEngineThread({std::move(p)});
         return;
     }
-    auto self = shared_from_this();
-    engine::runOnEngineThread([self] { self->handle_resp(); });
+    // The hand-back keeps the request, so that the engine thread, not this one, lets it go last.
+    engine::runOnEngineThread([self = shared_from_this(), request = std::move(p)] { self->handle_resp(); });
 }
 
 void Connection::handle_resp() {

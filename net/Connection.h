@@ -23,6 +23,8 @@ class ProtoQueue;
 //
 // Locks: the connection lock guards the settings, `closed` and the wake-up; the queue has its own
 // lock, always taken inside the connection lock, never around it.
+//
+// Requests end on the engine thread, never on a worker: their owners and handlers are engine objects.
 class Connection : public boost::enable_shared_from_this<Connection> {
 public:
     using TimeOutHandler = std::function<void(bool show)>;
@@ -71,8 +73,9 @@ public:
 private:
     void main_thread(int index);
     boost::shared_ptr<Protocol> wait_for_request();
-    // Carries one request with the settings and the exchange of the moment.
-    void carry(const boost::shared_ptr<Protocol>& p);
+    // Carries one request with the settings and the exchange of the moment, then hands it to the
+    // engine thread.
+    void carry(boost::shared_ptr<Protocol> p);
     // Needs the connection lock.
     TransferOptions optionsFor(const Protocol& p);
     // A copy of one setting, read under the connection lock.

@@ -18,14 +18,17 @@ void ProtoQueue::push_front(const Entry& p) {
     sendList_.push_front(p);
 }
 
-ProtoQueue::Entry ProtoQueue::pop_send() {
+ProtoQueue::Entry ProtoQueue::pop_send(std::vector<Entry>& dropped) {
     Lock lock(mutex_);
     while (!sendList_.empty()) {
-        Entry p = sendList_.front();
+        Entry p = std::move(sendList_.front());
         sendList_.pop_front();
         if (p && !p->cancelled) {
             replyList_.push_back(p);
             return p;
+        }
+        if (p) {
+            dropped.push_back(std::move(p));
         }
     }
     return nullptr;
@@ -84,6 +87,15 @@ void ProtoQueue::clear() {
         dropped.insert(dropped.end(), replyList_.begin(), replyList_.end());
         replyList_.clear();
     }
+}
+
+std::vector<ProtoQueue::Entry> ProtoQueue::take_all() {
+    Lock lock(mutex_);
+    std::vector<Entry> all(std::make_move_iterator(sendList_.begin()), std::make_move_iterator(sendList_.end()));
+    all.insert(all.end(), std::make_move_iterator(replyList_.begin()), std::make_move_iterator(replyList_.end()));
+    sendList_.clear();
+    replyList_.clear();
+    return all;
 }
 
 bool ProtoQueue::send_empty() {

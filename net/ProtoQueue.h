@@ -7,6 +7,7 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace net {
 
@@ -20,8 +21,9 @@ public:
 
     void push_back(const Entry& p);
     void push_front(const Entry& p);
-    // Drops cancelled entries from the head, moves the first live one to the reply list and returns it.
-    Entry pop_send();
+    // Takes cancelled entries off the head into `dropped`, moves the first live one to the reply list
+    // and returns it. The dropped requests are the caller's to let go, on the engine thread.
+    Entry pop_send(std::vector<Entry>& dropped);
     // Removes and returns the first entry of the reply list whose transfer has ended.
     Entry pop_resp();
     // Entries of the command that block another send of it; a cancelled one still in transfer counts.
@@ -29,7 +31,10 @@ public:
     // A non-silent second try that is still pending.
     bool has_delay();
     void cancel_all();
+    // Empties both lists; the requests end on the calling thread, which must be the engine thread.
     void clear();
+    // Empties both lists and hands over what they held, for a worker to send to the engine thread.
+    std::vector<Entry> take_all();
     bool send_empty();
     // Stores the worker's transfer result in its request and marks it done.
     void finish(const Entry& p, TransferResult&& result);

@@ -18,7 +18,8 @@ namespace net {
 class IHandler;
 
 // One request and its reply. Always held by boost::shared_ptr. Everything but the transfer runs on
-// the engine thread; the worker reads the body and, under the queue lock, stores the results.
+// the engine thread; the worker reads the body and, under the queue lock, stores the results. It
+// also ends on the engine thread: its owner and its handler are engine objects.
 class Protocol : public boost::enable_shared_from_this<Protocol> {
 public:
     using Callback = std::function<void(int status, void* data)>;

@@ -35,6 +35,8 @@ Director::Director()
 }
 
 void Director::reset() {
+    // Whoever resets the engine runs its frames from now on (tests make engines on their own threads).
+    Ref::recordEngineThread();
     purge();
     view_ = nullptr;
     animationInterval_ = 1.0 / 60;
@@ -172,6 +174,7 @@ void Director::mainLoop() { mainLoop(static_cast<float>(animationInterval_)); }
 
 void Director::mainLoop(float dt) {
     if (ended_) return;
+    if (!Ref::engineThreadRecorded()) Ref::recordEngineThread();
     if (endRequested_) {
         purge();
         ended_ = true;

@@ -24,6 +24,9 @@ class TextureCache;
 // delta (the animation interval unless given). While the animation is stopped a step only drains the
 // pool and the clock stands still.
 //
+// The thread that resets the director (or runs its first frame) is the engine thread: engine objects
+// are released there only (Ref::recordEngineThread).
+//
 // Scene changes asked for during a frame take effect in the scene-change phase of the next step (or of
 // the current one, when asked for before that phase).
 class Director {
