@@ -15,8 +15,6 @@
 #include "core/startup/AppDelegate.h"
 #include "core/utils/StaticAutoRelease.h"
 #include "features/shop/Payment.h"
-#include "net/Connection.h"
-#include "net/NetworkHelper.h"
 #include "platform/director/Director.h"
 #include "platform/files/FileUtils.h"
 #include "platform/host/JniHelper.h"
@@ -98,18 +96,9 @@ int drive(const HeadlessOptions& options, RoadObserver& observer, const Printer&
     return HeadlessGame::WORLD_MAP;
 }
 
-// The closed connections' workers end once their transfer is over; a later launch in this process
-// must not find them still waiting.
-void waitForWorkers() {
-    constexpr auto kLimit = std::chrono::seconds(5);
-    const auto until = Clock::now() + kLimit;
-    for (net::Connection* connection : {NetworkHelper::Impl.get(), NetworkHelper::BgClient.get()}) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
-        if (connection != nullptr) connection->waitForWorkers(std::max(left, std::chrono::milliseconds(0)));
-    }
-    // What they handed to the engine thread goes with them.
-    engine::Director::getInstance()->getScheduler()->removeAllFunctionsToBePerformed();
-}
+// The connections closed with the app, and their workers ended then; what they handed to the engine
+// thread goes with them, so a later launch in this process does not find it.
+void dropWorkersHandBacks() { engine::Director::getInstance()->getScheduler()->removeAllFunctionsToBePerformed(); }
 
 }  // namespace
 
@@ -160,7 +149,7 @@ int HeadlessGame::run(const HeadlessOptions& options, std::FILE* out) {
         }
         if (!store.unconsumed().empty()) print("store: " + std::to_string(store.unconsumed().size()) + " purchase(s) not yet credited");
     }
-    waitForWorkers();
+    dropWorkersHandBacks();
     // What the game saved is on disk before the app is gone, and the store goes with it.
     engine::KeyValueStore::resetInstance();
     // The singletons go while the engine is still whole, not in the static teardown.

@@ -9,8 +9,6 @@
 
 #include "platform/scheduler/Scheduler.h"
 
-#include <thread>
-
 namespace net {
 
 using Lock = std::unique_lock<std::mutex>;
@@ -34,18 +32,32 @@ Connection::Connection(std::string name, TimeOutHandler timeOutHandler, std::int
       timeOutHandler_(std::move(timeOutHandler)),
       transfer_(boost::make_shared<CurlTransfer>()) {}
 
-Connection::~Connection() = default;
+Connection::~Connection() {
+    {
+        Lock lock(mutex_);
+        closed_ = true;
+    }
+    stopWorkers();
+}
 
 void Connection::connect(const std::string& root) {
     set_url_root(root);
+    CurlTransfer::globalInit();
     {
         Lock lock(mutex_);
-        closed_ = false;
+        if (!closed_ && !workers_.empty()) {
+            return;
+        }
     }
-    CurlTransfer::globalInit();
+    // Workers of an earlier close that could not wait for them are gone before new ones start.
+    stopWorkers();
+    Lock lock(mutex_);
+    closed_ = false;
+    // The workers hold the connection by a plain pointer: it waits for them before it goes.
+    stop_ = std::make_shared<TransferStop>();
     for (std::int32_t i = 0; i < threadCount_; ++i) {
         runningWorkers_.fetch_add(1);
-        std::thread(&Connection::main_thread, shared_from_this(), static_cast<int>(i)).detach();
+        workers_.emplace_back(&Connection::main_thread, this, static_cast<int>(i), stop_);
     }
 }
 
@@ -109,10 +121,38 @@ void Connection::cancel_all() {
 
 void Connection::close() {
     queue_->cancel_all();
-    Lock lock(mutex_);
-    closed_ = true;
-    lock.unlock();
+    {
+        Lock lock(mutex_);
+        closed_ = true;
+    }
+    stopWorkers();
+    // No worker is left to touch the queue: what it holds goes here, on the engine thread.
+    queue_->clear();
+}
+
+void Connection::stopWorkers() {
+    std::vector<std::thread> ending;
+    {
+        Lock lock(mutex_);
+        if (stop_) {
+            // Under the connection lock, so a worker between its test and its wait cannot miss it.
+            stop_->request();
+        }
+        for (auto it = workers_.begin(); it != workers_.end();) {
+            if (it->get_id() == std::this_thread::get_id()) {
+                // A transfer closed its own connection; this worker ends when it returns, and a
+                // later connect or the destructor waits for it.
+                ++it;
+            } else {
+                ending.push_back(std::move(*it));
+                it = workers_.erase(it);
+            }
+        }
+    }
     wakeUp_.notify_all();
+    for (std::thread& worker : ending) {
+        worker.join();
+    }
 }
 
 template <typename T>
@@ -146,35 +186,18 @@ TransferOptions Connection::optionsFor(const Protocol& p) {
     return options;
 }
 
-void Connection::main_thread(int /*index*/) {
-    for (;;) {
-        auto p = wait_for_request();
-        if (!p) {
-            break;
-        }
-        carry(std::move(p));
-        if (closed()) {
-            break;
-        }
+void Connection::main_thread(int /*index*/, std::shared_ptr<TransferStop> stop) {
+    while (auto p = wait_for_request(*stop)) {
+        carry(std::move(p), stop);
     }
-    letGoOnEngineThread(queue_->take_all());
-    {
-        Lock lock(mutex_);
-        runningWorkers_.fetch_sub(1);
-    }
-    workersEnded_.notify_all();
+    runningWorkers_.fetch_sub(1);
 }
 
-bool Connection::waitForWorkers(std::chrono::milliseconds limit) {
-    Lock lock(mutex_);
-    return workersEnded_.wait_for(lock, limit, [this] { return runningWorkers_.load() == 0; });
-}
-
-boost::shared_ptr<Protocol> Connection::wait_for_request() {
+boost::shared_ptr<Protocol> Connection::wait_for_request(const TransferStop& stop) {
     Lock lock(mutex_);
     for (;;) {
-        wakeUp_.wait(lock, [this] { return closed_ || !queue_->send_empty(); });
-        if (closed_) {
+        wakeUp_.wait(lock, [&] { return stop.requested() || !queue_->send_empty(); });
+        if (stop.requested()) {
             return nullptr;
         }
         std::vector<boost::shared_ptr<Protocol>> dropped;
@@ -192,28 +215,25 @@ boost::shared_ptr<Protocol> Connection::wait_for_request() {
 
 bool Connection::work_once() {
     boost::shared_ptr<Protocol> p;
+    std::shared_ptr<TransferStop> stop;
     std::vector<boost::shared_ptr<Protocol>> dropped;
     {
         Lock lock(mutex_);
         if (closed_) {
-            lock.unlock();
-            queue_->clear();
             return false;
         }
         p = queue_->pop_send(dropped);
+        stop = stop_;
     }
     letGoOnEngineThread(std::move(dropped));
     if (!p) {
         return false;
     }
-    carry(std::move(p));
-    if (closed()) {
-        queue_->clear();
-    }
+    carry(std::move(p), stop);
     return true;
 }
 
-void Connection::carry(boost::shared_ptr<Protocol> p) {
+void Connection::carry(boost::shared_ptr<Protocol> p, const std::shared_ptr<TransferStop>& stop) {
     // The settings and the exchange are taken together, so that a change in flight applies whole to
     // the next request.
     TransferOptions options;
@@ -223,17 +243,24 @@ void Connection::carry(boost::shared_ptr<Protocol> p) {
         options = optionsFor(*p);
         transfer = transfer_;
     }
+    options.stop = stop;
     TransferResult result = transfer->perform(options, *p);
     // The reply goes to the engine thread first; the exchange (a socket to close, libcurl's handle to
     // free) is let go after that, while the engine reads the reply.
     const auto leftover = std::move(result.leftover);
     queue_->finish(p, std::move(result));
-    if (closed()) {
+    if (closed() || (stop && stop->requested())) {
         letGoOnEngineThread({std::move(p)});
         return;
     }
     // The hand-back keeps the request, so that the engine thread, not this one, lets it go last.
-    engine::runOnEngineThread([self = shared_from_this(), request = std::move(p)] { self->handle_resp(); });
+    // The connection goes into it at once: this thread must not hold its last reference either.
+    // Gone already: its destructor is waiting for this worker.
+    if (auto link = weak_from_this().lock()) {
+        engine::runOnEngineThread([self = std::move(link), request = std::move(p)] { self->handle_resp(); });
+    } else {
+        letGoOnEngineThread({std::move(p)});
+    }
 }
 
 void Connection::handle_resp() {

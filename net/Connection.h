@@ -6,12 +6,14 @@
 #include <boost/shared_ptr.hpp>
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace net {
 
@@ -24,7 +26,9 @@ class ProtoQueue;
 // Locks: the connection lock guards the settings, `closed` and the wake-up; the queue has its own
 // lock, always taken inside the connection lock, never around it.
 //
-// Requests end on the engine thread, never on a worker: their owners and handlers are engine objects.
+// Threads: `connect` starts the workers and `close` ends them: it stops the transfer in progress and
+// waits for them, so a connection never has more workers than its thread count. Requests end on the
+// engine thread, never on a worker: their owners and handlers are engine objects.
 class Connection : public boost::enable_shared_from_this<Connection> {
 public:
     using TimeOutHandler = std::function<void(bool show)>;
@@ -34,7 +38,7 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Starts the workers. Called once at launch.
+    // Starts the workers. Called at launch; on a connection already started it only moves the root.
     void connect(const std::string& root);
     // The root always ends in "/" ("" becomes "/").
     void set_url_root(const std::string& root);
@@ -45,7 +49,8 @@ public:
     int count_url(const std::string& command);
     void send(const boost::shared_ptr<Protocol>& p, bool atHead);
     void cancel_all();
-    // Cancels everything and lets the workers end; nothing is delivered after this.
+    // Cancels everything, stops the transfer in progress and waits for the workers to end; nothing
+    // is delivered after this. Engine thread.
     void close();
 
     const std::string& name() const { return name_; }
@@ -61,21 +66,22 @@ public:
 
     // The exchange the workers use; libcurl unless a test puts its own in.
     void set_transfer(const boost::shared_ptr<Transfer>& transfer);
-    // Workers still running (they end after `close`, once their transfer is over).
+    // Workers started and not yet ended (none once `close` returns).
     int runningWorkers() const { return runningWorkers_.load(); }
-    // Waits at most `limit` for every worker to end (they do after `close`); true when none is left.
-    bool waitForWorkers(std::chrono::milliseconds limit);
 
     // One turn of a worker without waiting: takes the next live request, if any, carries it and hands
     // the delivery to the engine thread. Lets single-threaded tests drive the road step by step.
     bool work_once();
 
 private:
-    void main_thread(int index);
-    boost::shared_ptr<Protocol> wait_for_request();
+    // A worker runs until its own stop is asked for, whatever a later `connect` does.
+    void main_thread(int index, std::shared_ptr<TransferStop> stop);
+    boost::shared_ptr<Protocol> wait_for_request(const TransferStop& stop);
     // Carries one request with the settings and the exchange of the moment, then hands it to the
     // engine thread.
-    void carry(boost::shared_ptr<Protocol> p);
+    void carry(boost::shared_ptr<Protocol> p, const std::shared_ptr<TransferStop>& stop);
+    // Asks the workers to stop and waits for them (except the calling thread, should it be one).
+    void stopWorkers();
     // Needs the connection lock.
     TransferOptions optionsFor(const Protocol& p);
     // A copy of one setting, read under the connection lock.
@@ -97,10 +103,11 @@ private:
     boost::shared_ptr<ProtoQueue> queue_;
     std::mutex mutex_;
     std::condition_variable wakeUp_;
-    std::condition_variable workersEnded_;
     TimeOutHandler timeOutHandler_;
     boost::shared_ptr<Transfer> transfer_;
     std::string caFile_;  // LocalData's copy of "server.crt", taken at the latest send
+    std::vector<std::thread> workers_;
+    std::shared_ptr<TransferStop> stop_;  // the running workers' stop
     std::atomic<int> runningWorkers_{0};
 };
 

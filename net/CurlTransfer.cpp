@@ -33,6 +33,11 @@ std::size_t writeReply(char* data, std::size_t size, std::size_t count, void* us
     return n;
 }
 
+// libcurl asks this while the exchange runs; a non-zero answer aborts it.
+int checkStop(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const TransferStop*>(userData)->requested() ? 1 : 0;
+}
+
 void setBody(CURL* curl, Protocol& request) {
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
     if (request.bodyLength > 0) {
@@ -46,21 +51,72 @@ void setBody(CURL* curl, Protocol& request) {
     }
 }
 
-// One exchange's libcurl handle and header list; freeing it closes the handle's connection.
+// One exchange's libcurl handles and header list; freeing it closes the handle's connection.
 struct Exchange {
     CURL* curl = curl_easy_init();
+    CURLM* multi = curl_multi_init();
     curl_slist* headers = nullptr;
+    bool added = false;
 
     Exchange() = default;
     Exchange(const Exchange&) = delete;
     Exchange& operator=(const Exchange&) = delete;
     ~Exchange() {
+        if (added) {
+            curl_multi_remove_handle(multi, curl);
+        }
+        if (multi != nullptr) {
+            curl_multi_cleanup(multi);
+        }
         if (curl != nullptr) {
             curl_easy_cleanup(curl);
         }
         curl_slist_free_all(headers);
     }
 };
+
+// Runs the exchange to its end, as curl_easy_perform would, but in a wait that the connection's
+// stop can cut short: a close wakes it, and the transfer ends as aborted.
+CURLcode run(Exchange& exchange, TransferStop* stop) {
+    if (curl_multi_add_handle(exchange.multi, exchange.curl) != CURLM_OK) {
+        return CURLE_FAILED_INIT;
+    }
+    exchange.added = true;
+    if (stop != nullptr) {
+        CURLM* multi = exchange.multi;
+        stop->setWaker([multi] { curl_multi_wakeup(multi); });
+    }
+    CURLcode result = CURLE_FAILED_INIT;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(exchange.multi, &running) != CURLM_OK) {
+            break;
+        }
+        bool finished = false;
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(exchange.multi, &left)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == exchange.curl) {
+                result = message->data.result;
+                finished = true;
+            }
+        }
+        if (finished || running == 0) {
+            break;
+        }
+        if (stop != nullptr && stop->requested()) {
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        // libcurl shortens the wait to its own next deadline (time-outs, retries of the connect).
+        if (curl_multi_poll(exchange.multi, nullptr, 0, 1000, nullptr) != CURLM_OK) {
+            break;
+        }
+    }
+    if (stop != nullptr) {
+        stop->setWaker({});
+    }
+    return result;
+}
 
 }  // namespace
 
@@ -73,7 +129,7 @@ TransferResult CurlTransfer::perform(const TransferOptions& options, Protocol& r
     TransferResult result;
     auto exchange = std::make_shared<Exchange>();
     CURL* curl = exchange->curl;
-    if (curl == nullptr) {
+    if (curl == nullptr || exchange->multi == nullptr) {
         return result;
     }
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -98,8 +154,14 @@ TransferResult CurlTransfer::perform(const TransferOptions& options, Protocol& r
     setBody(curl, request);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeReply);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.replyBytes);
+    if (options.stop) {
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &checkStop);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, options.stop.get());
+    }
 
-    result.curlCode = static_cast<std::int32_t>(curl_easy_perform(curl));
+    const CURLcode code = run(*exchange, options.stop.get());
+    result.curlCode = static_cast<std::int32_t>(code);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     // libcurl reports 0 when no answer came; the request keeps its "no status" mark then.

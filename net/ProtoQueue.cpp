@@ -89,15 +89,6 @@ void ProtoQueue::clear() {
     }
 }
 
-std::vector<ProtoQueue::Entry> ProtoQueue::take_all() {
-    Lock lock(mutex_);
-    std::vector<Entry> all(std::make_move_iterator(sendList_.begin()), std::make_move_iterator(sendList_.end()));
-    all.insert(all.end(), std::make_move_iterator(replyList_.begin()), std::make_move_iterator(replyList_.end()));
-    sendList_.clear();
-    replyList_.clear();
-    return all;
-}
-
 bool ProtoQueue::send_empty() {
     Lock lock(mutex_);
     return sendList_.empty();

@@ -33,8 +33,6 @@ public:
     void cancel_all();
     // Empties both lists; the requests end on the calling thread, which must be the engine thread.
     void clear();
-    // Empties both lists and hands over what they held, for a worker to send to the engine thread.
-    std::vector<Entry> take_all();
     bool send_empty();
     // Stores the worker's transfer result in its request and marks it done.
     void finish(const Entry& p, TransferResult&& result);

@@ -1,13 +1,45 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace net {
 
 class Protocol;
+
+// A connection's word to its running exchange that it is closing. The exchange looks at it whenever
+// libcurl reports progress, and leaves a way to wake it while it waits on the network, so a close
+// does not wait for a slow server.
+class TransferStop {
+public:
+    bool requested() const { return requested_.load(); }
+
+    // Sets the word and wakes the exchange that waits now, if any.
+    void request() {
+        requested_.store(true);
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (waker_) {
+            waker_();
+        }
+    }
+
+    // The running exchange's wake-up; it clears it (empty function) before what it wakes goes.
+    void setWaker(std::function<void()> waker) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        waker_ = std::move(waker);
+    }
+
+private:
+    std::atomic<bool> requested_{false};
+    std::mutex mutex_;
+    std::function<void()> waker_;
+};
 
 // What one exchange needs to know about its connection, copied when the worker takes the request.
 struct TransferOptions {
@@ -19,6 +51,8 @@ struct TransferOptions {
     std::int32_t keepInterval = 30;
     // Authority that vouches for https peers; empty uses the system's.
     std::string caFile;
+    // Set when the connection closes; null when nothing can stop the exchange.
+    std::shared_ptr<TransferStop> stop;
 };
 
 struct TransferResult {

@@ -1,5 +1,6 @@
 // A connection's worker against the engine thread: requests, their owners and their handlers end on
-// the engine thread whatever the worker still holds.
+// the engine thread whatever the worker still holds; `close` ends the worker before it returns, even
+// in the middle of a transfer, and a connection never runs two.
 #include "net/Connection.h"
 #include "net/IHandler.h"
 #include "net/Protocol.h"
@@ -8,10 +9,13 @@
 #include "platform/log/SystemLog.h"
 #include "platform/scene/Node.h"
 #include "support/EngineStep.h"
+#include "support/RecordingHandler.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
+#include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -85,8 +89,8 @@ private:
     engine::RefPtr<engine::Node> keepsake_;
 };
 
-// An exchange the test holds at two points: before the reply and when the finished exchange is let
-// go, each until opened.
+// An exchange the test holds at two points: before the reply (until opened, or until the
+// connection stops it) and when the finished exchange is let go (until opened).
 class GateTransfer : public net::Transfer {
 public:
     void holdReplyOf(const std::string& command) {
@@ -120,23 +124,38 @@ public:
             holdReply = heldReplies_[request.urlPath];
             holdClose = heldCloses_[request.urlPath];
         }
-        if (holdReply) {
-            waitForOpen();
+        if (holdReply && !waitForOpen(options.stop.get())) {
+            return net::TransferResult{42, -1, {}, nullptr};
         }
         net::TransferResult result{0, 200, {0x00}, nullptr};
         if (holdClose) {
-            result.leftover = std::shared_ptr<void>(this, [this](void*) { waitForOpen(); });
+            result.leftover = std::shared_ptr<void>(this, [this](void*) { waitForOpen(nullptr); });
         }
         return result;
     }
 
 private:
-    // Bounded, so a fault cannot hang the run.
-    void waitForOpen() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        ++waiting_;
-        changed_.wait_for(lock, std::chrono::seconds(10), [&] { return opened_; });
-        --waiting_;
+    // False when the connection stopped the exchange first. Bounded, so a fault cannot hang the run.
+    bool waitForOpen(net::TransferStop* stop) {
+        if (stop != nullptr) {
+            stop->setWaker([this] {
+                std::lock_guard<std::mutex> lock(mutex_);
+                changed_.notify_all();
+            });
+        }
+        bool opened = false;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            ++waiting_;
+            changed_.wait_for(lock, std::chrono::seconds(10),
+                              [&] { return opened_ || (stop != nullptr && stop->requested()); });
+            --waiting_;
+            opened = opened_;
+        }
+        if (stop != nullptr) {
+            stop->setWaker({});
+        }
+        return opened;
     }
 
     std::mutex mutex_;
@@ -145,6 +164,63 @@ private:
     std::map<std::string, bool> heldCloses_;
     bool opened_ = false;
     int waiting_ = 0;
+};
+
+// A local server whose "held" reply waits until the test lets it go.
+class LocalServer {
+public:
+    LocalServer() {
+        server_.Post("/held", [this](const httplib::Request&, httplib::Response& res) {
+            ++arrived_;
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait_for(lock, std::chrono::seconds(10), [this] { return released_; });
+            res.set_content(std::string(1, '\0'), "application/octet-stream");
+        });
+        server_.Post("/ok", [this](const httplib::Request&, httplib::Response& res) {
+            ++answered_;
+            res.set_content(std::string(1, '\0'), "application/octet-stream");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        if (port_ > 0) {
+            thread_ = std::thread([this] { server_.listen_after_bind(); });
+            // A stop before the server runs would be missed: wait until it runs.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!server_.is_running() && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::yield();
+            }
+        }
+    }
+    ~LocalServer() {
+        release();
+        server_.stop();
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+
+    bool running() { return port_ > 0 && server_.is_running(); }
+    std::string root() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    void release() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+    bool released() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return released_;
+    }
+    int arrived() const { return arrived_.load(); }
+    int answered() const { return answered_.load(); }
+
+private:
+    httplib::Server server_;
+    int port_ = -1;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool released_ = false;
+    std::atomic<int> arrived_{0};
+    std::atomic<int> answered_{0};
 };
 
 class ThreadedConnectionTest : public ::testing::Test {
@@ -158,18 +234,20 @@ protected:
         gate->open();
         for (auto& c : connections) {
             c->close();
-            nettest::stepUntil([&] { return c->runningWorkers() == 0; });
         }
         // What the workers handed back goes before the watched objects' journal does.
         nettest::stepEngine();
+        log.failed.clear();
         nettest::stopEngine();
         engine::SystemLog::takeCaptured();
         engine::SystemLog::setCapturing(false);
     }
 
-    boost::shared_ptr<net::Connection> connect(const std::string& root) {
+    boost::shared_ptr<net::Connection> connect(const std::string& root, bool gated) {
         auto c = boost::make_shared<net::Connection>("threaded connection test", nullptr, 1);
-        c->set_transfer(gate);
+        if (gated) {
+            c->set_transfer(gate);
+        }
         c->set_read_timeout(10);
         c->set_connect_timeout(5);
         c->connect(root);
@@ -177,15 +255,20 @@ protected:
         return c;
     }
 
+    boost::shared_ptr<net::Protocol> send(const char* command, net::Connection* c) {
+        return nettest::RecordingHandler::send(command, c, [this](int, void*) { ++callbacks; }, nullptr, &log);
+    }
+
     const std::thread::id engineThread = std::this_thread::get_id();
     boost::shared_ptr<GateTransfer> gate = boost::make_shared<GateTransfer>();
     std::vector<boost::shared_ptr<net::Connection>> connections;
     Endings endings;
+    nettest::HandlerLog log;
     int callbacks = 0;
 };
 
 TEST_F(ThreadedConnectionTest, OwnerLetGoInItsCallbackEndsOnTheEngineThread) {
-    auto c = connect("http://127.0.0.1:9/");
+    auto c = connect("http://127.0.0.1:9/", true);
     auto* owner = OwnerNode::create(&endings);
     nettest::runningScene()->addChild(owner);
     nettest::stepEngine();  // the scene is the owner's only holder now
@@ -211,7 +294,7 @@ TEST_F(ThreadedConnectionTest, OwnerLetGoInItsCallbackEndsOnTheEngineThread) {
 }
 
 TEST_F(ThreadedConnectionTest, RequestsTheWorkerDropsEndOnTheEngineThread) {
-    auto c = connect("http://127.0.0.1:9/");
+    auto c = connect("http://127.0.0.1:9/", true);
 
     // A request cancelled while it waits is dropped by the worker when it comes to it.
     gate->holdReplyOf("game/spin");
@@ -224,6 +307,54 @@ TEST_F(ThreadedConnectionTest, RequestsTheWorkerDropsEndOnTheEngineThread) {
     gate->open();
     ASSERT_TRUE(nettest::stepUntil([&] { return callbacks == 1 && endings.ended("cancelled handler"); }));
     EXPECT_EQ(endings.thread("cancelled handler"), engineThread);
+
+    // Close stops the transfer in progress; what still waits goes with the queue.
+    gate->holdReplyOf("game/spin");
+    spin.reset();
+    WatchedHandler::send("game/spin", c.get(), nullptr, nullptr, &endings, "stopped handler");
+    ASSERT_TRUE(nettest::stepUntil([&] { return gate->waiting() == 1; }));
+    WatchedHandler::send("world/entry", c.get(), nullptr, nullptr, &endings, "waiting handler");
+    c->close();
+    EXPECT_EQ(c->runningWorkers(), 0);
+    ASSERT_TRUE(nettest::stepUntil([&] { return endings.ended("stopped handler") && endings.ended("waiting handler"); }));
+    EXPECT_EQ(endings.thread("stopped handler"), engineThread);
+    EXPECT_EQ(endings.thread("waiting handler"), engineThread);
+    EXPECT_EQ(callbacks, 1);
+}
+
+TEST_F(ThreadedConnectionTest, CloseCutsAHeldTransferShortAndTheWorkerIsGone) {
+    LocalServer server;
+    ASSERT_TRUE(server.running());
+    auto c = connect(server.root(), false);
+    send("held", c.get());
+    ASSERT_TRUE(nettest::stepUntil([&] { return server.arrived() == 1; }));
+
+    c->close();
+    EXPECT_EQ(c->runningWorkers(), 0);
+    EXPECT_FALSE(server.released()) << "the worker ended while the server still held the reply";
+    nettest::stepEngine();
+    EXPECT_EQ(callbacks, 0);
+    EXPECT_TRUE(log.errors.empty());
+}
+
+TEST_F(ThreadedConnectionTest, ConnectAfterCloseRunsOneWorker) {
+    LocalServer server;
+    ASSERT_TRUE(server.running());
+    auto c = connect(server.root(), false);
+    EXPECT_EQ(c->runningWorkers(), 1);
+    c->connect(server.root());
+    EXPECT_EQ(c->runningWorkers(), 1) << "connecting again adds no worker";
+
+    send("held", c.get());
+    ASSERT_TRUE(nettest::stepUntil([&] { return server.arrived() == 1; }));
+    c->close();
+    c->connect(server.root());
+    EXPECT_EQ(c->runningWorkers(), 1);
+
+    send("ok", c.get());
+    ASSERT_TRUE(nettest::stepUntil([&] { return callbacks == 1; }));
+    EXPECT_EQ(server.answered(), 1);
+    EXPECT_EQ(server.arrived(), 1) << "the closed request is not sent again";
 }
 
 }  // namespace
