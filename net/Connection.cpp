@@ -2,6 +2,7 @@
 
 #include "core/data/LocalData.h"
 #include "net/CurlTransfer.h"
+#include "net/MessageFactory.h"
 #include "net/ProtoQueue.h"
 #include "net/Protocol.h"
 
@@ -29,6 +30,7 @@ Connection::Connection(std::string name, TimeOutHandler timeOutHandler, std::int
     : name_(std::move(name)),
       threadCount_(threadCount),
       queue_(boost::make_shared<ProtoQueue>()),
+      maxReplyBytes_(MessageFactory::kMaxMessageBytes),
       timeOutHandler_(std::move(timeOutHandler)),
       transfer_(boost::make_shared<CurlTransfer>()) {}
 
@@ -155,6 +157,11 @@ void Connection::stopWorkers() {
     }
 }
 
+void Connection::set_max_reply_bytes(std::size_t bytes) {
+    Lock lock(mutex_);
+    maxReplyBytes_ = bytes;
+}
+
 template <typename T>
 T Connection::locked(const T& field) {
     Lock lock(mutex_);
@@ -168,6 +175,7 @@ bool Connection::keepAlive() { return locked(keepAlive_); }
 std::int32_t Connection::keepIdle() { return locked(keepIdle_); }
 std::int32_t Connection::keepInterval() { return locked(keepInterval_); }
 bool Connection::closed() { return locked(closed_); }
+std::size_t Connection::maxReplyBytes() { return locked(maxReplyBytes_); }
 
 void Connection::set_transfer(const boost::shared_ptr<Transfer>& transfer) {
     Lock lock(mutex_);
@@ -183,6 +191,7 @@ TransferOptions Connection::optionsFor(const Protocol& p) {
     options.keepIdle = keepIdle_;
     options.keepInterval = keepInterval_;
     options.caFile = caFile_;
+    options.maxReplyBytes = maxReplyBytes_;
     return options;
 }
 

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -52,6 +53,10 @@ public:
     // Cancels everything, stops the transfer in progress and waits for the workers to end; nothing
     // is delivered after this. Engine thread.
     void close();
+    // The largest reply body a transfer takes: the codec's message limit unless set, for every reply
+    // of the connection (the version check's JSON as well). A larger one fails as a transfer error,
+    // stopped as soon as it passes the limit.
+    void set_max_reply_bytes(std::size_t bytes);
 
     const std::string& name() const { return name_; }
     std::string root();
@@ -61,6 +66,7 @@ public:
     std::int32_t keepIdle();
     std::int32_t keepInterval();
     bool closed();
+    std::size_t maxReplyBytes();
     bool spinnerShown() const { return spinnerShown_; }
     ProtoQueue& queue() { return *queue_; }
 
@@ -101,6 +107,7 @@ private:
     bool closed_ = false;
     bool spinnerShown_ = false;
     boost::shared_ptr<ProtoQueue> queue_;
+    std::size_t maxReplyBytes_;
     std::mutex mutex_;
     std::condition_variable wakeUp_;
     TimeOutHandler timeOutHandler_;

@@ -1,11 +1,13 @@
 #include "net/CurlTransfer.h"
 
+#include "core/log/logx.h"
 #include "net/Protocol.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <mutex>
 
@@ -26,10 +28,22 @@ std::size_t readBody(char* buffer, std::size_t size, std::size_t count, void* us
     return n;
 }
 
+// The reply as it arrives, held to the connection's limit.
+struct ReplySink {
+    std::vector<std::uint8_t>* bytes;
+    std::size_t limit;
+    bool overLimit = false;
+};
+
 std::size_t writeReply(char* data, std::size_t size, std::size_t count, void* userData) {
-    auto& reply = *static_cast<std::vector<std::uint8_t>*>(userData);
+    auto& sink = *static_cast<ReplySink*>(userData);
     const std::size_t n = size * count;
-    reply.insert(reply.end(), data, data + n);
+    if (n > sink.limit - sink.bytes->size()) {
+        // Nothing this large is a reply the game can read: stop before holding any more of it.
+        sink.overLimit = true;
+        return 0;
+    }
+    sink.bytes->insert(sink.bytes->end(), data, data + n);
     return n;
 }
 
@@ -152,8 +166,13 @@ TransferResult CurlTransfer::perform(const TransferOptions& options, Protocol& r
     exchange->headers = curl_slist_append(nullptr, "Expect:");
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, exchange->headers);
     setBody(curl, request);
+    ReplySink sink{&result.replyBytes, options.maxReplyBytes};
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeReply);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.replyBytes);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    if (options.maxReplyBytes < static_cast<std::size_t>(std::numeric_limits<curl_off_t>::max())) {
+        // A reply that announces a larger body fails before any of it is read.
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxReplyBytes));
+    }
     if (options.stop) {
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &checkStop);
@@ -166,6 +185,10 @@ TransferResult CurlTransfer::perform(const TransferOptions& options, Protocol& r
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     // libcurl reports 0 when no answer came; the request keeps its "no status" mark then.
     result.httpCode = status == 0 ? -1 : static_cast<std::int32_t>(status);
+    if (sink.overLimit || code == CURLE_FILESIZE_EXCEEDED) {
+        logx::error("reply of %s passes the limit of %zu bytes; transfer stopped", options.url.c_str(),
+                    options.maxReplyBytes);
+    }
     result.leftover = std::move(exchange);
     return result;
 }

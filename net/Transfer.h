@@ -51,6 +51,8 @@ struct TransferOptions {
     std::int32_t keepInterval = 30;
     // Authority that vouches for https peers; empty uses the system's.
     std::string caFile;
+    // The largest reply body taken; the exchange fails as soon as a reply passes it.
+    std::size_t maxReplyBytes = SIZE_MAX;
     // Set when the connection closes; null when nothing can stop the exchange.
     std::shared_ptr<TransferStop> stop;
 };

@@ -1,8 +1,9 @@
 // A connection's worker against the engine thread: requests, their owners and their handlers end on
 // the engine thread whatever the worker still holds; `close` ends the worker before it returns, even
-// in the middle of a transfer, and a connection never runs two.
+// in the middle of a transfer, and a connection never runs two; a reply body is held to the limit.
 #include "net/Connection.h"
 #include "net/IHandler.h"
+#include "net/MessageFactory.h"
 #include "net/Protocol.h"
 #include "net/Transfer.h"
 #include "platform/base/RefPtr.h"
@@ -166,7 +167,8 @@ private:
     int waiting_ = 0;
 };
 
-// A local server whose "held" reply waits until the test lets it go.
+// A local server whose "held" reply waits until the test lets it go, and whose "big" reply is as
+// long as the test says, announced or streamed in chunks, made as it is sent.
 class LocalServer {
 public:
     LocalServer() {
@@ -180,6 +182,7 @@ public:
             ++answered_;
             res.set_content(std::string(1, '\0'), "application/octet-stream");
         });
+        server_.Post("/big", [this](const httplib::Request&, httplib::Response& res) { sendBig(res); });
         port_ = server_.bind_to_any_port("127.0.0.1");
         if (port_ > 0) {
             thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -212,7 +215,47 @@ public:
     int arrived() const { return arrived_.load(); }
     int answered() const { return answered_.load(); }
 
+    void setBig(std::size_t size, bool announced) {
+        bigSize_ = size;
+        bigAnnounced_ = announced;
+        bigTries_ = 0;
+        produced_ = 0;
+    }
+    int bigTries() const { return bigTries_.load(); }
+    std::size_t produced() const { return produced_.load(); }
+
 private:
+    static constexpr std::size_t kChunk = 64 * 1024;
+
+    void sendBig(httplib::Response& res) {
+        ++bigTries_;
+        const std::size_t size = bigSize_.load();
+        auto write = [this, size](std::size_t offset, httplib::DataSink& sink) {
+            static const std::string chunk(kChunk, 'x');
+            const std::size_t n = std::min(kChunk, size - offset);
+            if (!sink.write(chunk.data(), n)) {
+                return false;
+            }
+            produced_ += n;
+            return true;
+        };
+        if (bigAnnounced_.load()) {
+            res.set_content_provider(size, "application/octet-stream",
+                                     [write](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                         return write(offset, sink);
+                                     });
+        } else {
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [write, size](std::size_t offset, httplib::DataSink& sink) {
+                                                 if (offset >= size) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 return write(offset, sink);
+                                             });
+        }
+    }
+
     httplib::Server server_;
     int port_ = -1;
     std::thread thread_;
@@ -221,6 +264,10 @@ private:
     bool released_ = false;
     std::atomic<int> arrived_{0};
     std::atomic<int> answered_{0};
+    std::atomic<std::size_t> bigSize_{0};
+    std::atomic<bool> bigAnnounced_{true};
+    std::atomic<int> bigTries_{0};
+    std::atomic<std::size_t> produced_{0};
 };
 
 class ThreadedConnectionTest : public ::testing::Test {
@@ -241,6 +288,17 @@ protected:
         nettest::stopEngine();
         engine::SystemLog::takeCaptured();
         engine::SystemLog::setCapturing(false);
+    }
+
+    // The error records logged since the last call.
+    static std::vector<std::string> errorLines() {
+        std::vector<std::string> lines;
+        for (const auto& record : engine::SystemLog::takeCaptured()) {
+            if (record.priority == engine::SystemLog::Priority::Error) {
+                lines.push_back(record.text);
+            }
+        }
+        return lines;
     }
 
     boost::shared_ptr<net::Connection> connect(const std::string& root, bool gated) {
@@ -355,6 +413,69 @@ TEST_F(ThreadedConnectionTest, ConnectAfterCloseRunsOneWorker) {
     ASSERT_TRUE(nettest::stepUntil([&] { return callbacks == 1; }));
     EXPECT_EQ(server.answered(), 1);
     EXPECT_EQ(server.arrived(), 1) << "the closed request is not sent again";
+}
+
+TEST_F(ThreadedConnectionTest, ReplyPastTheLimitFailsEarlyLikeATransferError) {
+    LocalServer server;
+    ASSERT_TRUE(server.running());
+    constexpr std::size_t kLimit = 64 * 1024;
+    constexpr std::size_t kFar = 256u * 1024 * 1024;
+    constexpr std::size_t kCodec = MessageFactory::kMaxMessageBytes;
+    // Loopback socket buffers grow to a few MiB each way; far less than the long bodies.
+    constexpr std::size_t kSocketSlack = 48u * 1024 * 1024;
+    struct Case {
+        const char* name;
+        std::size_t limit;  // 0: the connection's default
+        std::size_t size;
+        bool announced;
+        bool arrives;
+    };
+    const Case cases[] = {
+        {"at the limit, announced", kLimit, kLimit, true, true},
+        {"at the limit, streamed", kLimit, kLimit, false, true},
+        {"a byte over, announced", kLimit, kLimit + 1, true, false},
+        {"a byte over, streamed", kLimit, kLimit + 1, false, false},
+        {"far over, announced", kLimit, kFar, true, false},
+        {"far over, streamed", kLimit, kFar, false, false},
+        {"past the codec's limit, streamed", 0, 4 * kCodec, false, false},
+    };
+    for (const Case& k : cases) {
+        auto c = connect(server.root(), false);
+        if (k.limit > 0) {
+            c->set_max_reply_bytes(k.limit);
+        }
+        const std::size_t limit = c->maxReplyBytes();
+        if (k.limit == 0) {
+            ASSERT_EQ(limit, kCodec);
+        }
+        server.setBig(k.size, k.announced);
+        log = {};
+        callbacks = 0;
+        errorLines();
+        send("big", c.get());
+        ASSERT_TRUE(nettest::stepUntil([&] { return callbacks > 0 || !log.errors.empty(); })) << k.name;
+
+        if (k.arrives) {
+            EXPECT_EQ(callbacks, 1) << k.name;
+            EXPECT_TRUE(log.errors.empty()) << k.name;
+            EXPECT_EQ(server.bigTries(), 1) << k.name;
+        } else {
+            // A failed transfer: tried once more, then the error hook; never the callback.
+            EXPECT_EQ(callbacks, 0) << k.name;
+            ASSERT_EQ(log.errors.size(), 1u) << k.name;
+            EXPECT_NE(log.errors[0].curlCode, 0) << k.name;
+            EXPECT_EQ(log.errors[0].httpCode, 200) << k.name;
+            EXPECT_EQ(server.bigTries(), 2) << k.name;
+            EXPECT_LE(log.failed[0]->replyBytes.size(), limit) << k.name;
+            const std::string line = "reply of " + server.root() + "big passes the limit of " +
+                                     std::to_string(limit) + " bytes; transfer stopped";
+            EXPECT_EQ(errorLines(), std::vector<std::string>(2, line)) << k.name;
+            // Each try was cut off soon after the limit: past it, only what the sockets buffer.
+            EXPECT_LT(server.produced(), 2 * (limit + kSocketSlack)) << k.name;
+        }
+        c->close();
+        log.failed.clear();
+    }
 }
 
 }  // namespace
