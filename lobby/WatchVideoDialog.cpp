@@ -1,7 +1,7 @@
 #include "lobby/WatchVideoDialog.h"
 
+#include "core/dialog/TopBarDialog.h"
 #include "core/text/FontManager.h"
-#include "core/topbar/TopBarDialog.h"
 #include "core/utils/Utils.h"
 #include "platform/scene/Sprite.h"
 

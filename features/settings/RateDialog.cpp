@@ -1,7 +1,7 @@
 #include "features/settings/RateDialog.h"
 
 #include "core/data/LocalData.h"
-#include "core/topbar/TopBarDialog.h"
+#include "core/dialog/TopBarDialog.h"
 
 RateDialog* RateDialog::create(engine::Node* parent, int zOrder) { return createDialog<RateDialog>(parent, zOrder); }
 

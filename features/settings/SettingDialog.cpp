@@ -1,6 +1,6 @@
 #include "features/settings/SettingDialog.h"
 
-#include "core/topbar/TopBarDialog.h"
+#include "core/dialog/TopBarDialog.h"
 
 SettingDialog* SettingDialog::create(engine::Node* parent, int zOrder) {
     return createDialog<SettingDialog>(parent, zOrder);

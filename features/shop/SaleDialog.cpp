@@ -1,8 +1,8 @@
 #include "features/shop/SaleDialog.h"
 
 #include "core/data/UserData.h"
+#include "core/dialog/TopBarDialog.h"
 #include "core/log/logx.h"
-#include "core/topbar/TopBarDialog.h"
 #include "core/utils/Utils.h"
 #include "net/NetworkData.h"
 #include "platform/textures/TextureCache.h"

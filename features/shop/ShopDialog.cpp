@@ -2,7 +2,7 @@
 
 #include "core/audio/MusicPlayer.h"
 #include "core/dialog/ScaleDialog.h"
-#include "core/topbar/TopBarDialog.h"
+#include "core/dialog/TopBarDialog.h"
 
 ShopDialog* ShopDialog::create(engine::Node* parent, int zOrder) { return createDialog<ShopDialog>(parent, zOrder); }
 

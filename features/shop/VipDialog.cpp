@@ -1,7 +1,7 @@
 #include "features/shop/VipDialog.h"
 
 #include "core/data/VipManager.h"
-#include "core/topbar/TopBarDialog.h"
+#include "core/dialog/TopBarDialog.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/events/EventListener.h"
 

@@ -1,4 +1,4 @@
-#include "core/topbar/TopBarDialog.h"
+#include "core/dialog/TopBarDialog.h"
 
 #include "core/audio/MusicPlayer.h"
 #include "core/dialog/PlaneDialog.h"
