@@ -7,6 +7,8 @@
 #include "core/navigation/GameManager.h"
 #include "core/topbar/TopPanel.h"
 #include "core/utils/GeneralUtils.h"
+#include "features/social/FacebookManager.h"
+#include "features/social/GooglePlusManager.h"
 #include "net/NetworkData.h"
 #include "net/handlers/HandlerSend.h"
 #include "net/handlers/RegisterHandler.h"
@@ -20,14 +22,16 @@ constexpr std::int32_t kBindGooglePlus = 1;
 constexpr long kNewUid = -1;
 
 std::int32_t bindType(bool facebook) { return facebook ? kBindFacebook : kBindGooglePlus; }
+const std::string& bindId(bool facebook) { return facebook ? FacebookManager::userId : GooglePlusManager::userId; }
+const std::string& bindName(bool facebook) { return facebook ? FacebookManager::userName : GooglePlusManager::userName; }
 
 // "register" for a new game account: the request carries the new identity, framed into the request
 // only, so the account in memory stays as it is until the server has accepted the new one (a refused
 // or lost reply leaves the player who they were). Retries frame it the same way.
 class NewAccountRegisterHandler : public RegisterHandler {
 public:
-    NewAccountRegisterHandler(std::int32_t type, std::string newUuid)
-        : RegisterHandler(type, true), uuid(std::move(newUuid)) {}
+    NewAccountRegisterHandler(bool facebook, std::string newUuid)
+        : RegisterHandler(bindType(facebook), true, bindId(facebook), bindName(facebook)), uuid(std::move(newUuid)) {}
 
     void onRequest(const Request& p) override {
         const std::string keptUuid = UserData::uuid;
@@ -63,8 +67,8 @@ void AccountLinker::link(bool facebook, std::function<void()> done) {
 }
 
 void AccountLinker::sendBind(bool facebook, std::function<void()> done) {
-    RegisterHandler::send(bindType(facebook), false, [facebook, done](int, void*) { onBindReply(facebook, done); },
-                          TopPanel::peekInstance());
+    RegisterHandler::send(bindType(facebook), false, bindId(facebook), bindName(facebook),
+                          [facebook, done](int, void*) { onBindReply(facebook, done); }, TopPanel::peekInstance());
 }
 
 void AccountLinker::onBindReply(bool facebook, const std::function<void()>& done) {
@@ -117,7 +121,7 @@ void AccountLinker::askSwitch(bool facebook, bool newAccount) {
 void AccountLinker::sendNewAccount(bool facebook) {
     const std::string uuid = GeneralUtils::generateUUID();
     net::sendNew<NewAccountRegisterHandler>([facebook, uuid](int, void*) { onNewAccountReply(facebook, uuid); },
-                                            TopPanel::peekInstance(), bindType(facebook), uuid);
+                                            TopPanel::peekInstance(), facebook, uuid);
 }
 
 void AccountLinker::onNewAccountReply(bool facebook, const std::string& uuid) {

@@ -42,7 +42,8 @@ void FacebookFriendManager::initFriendInf() {
     if (!FacebookManager::friendsInfo.empty()) {
         ready_ = false;
         // A failed request ends quietly; the ranking stays as it was.
-        TakeFriendsHandler::send([this](int status, void* data) { friendRankCallBack(status, data); }, nullptr);
+        TakeFriendsHandler::send(FacebookManager::friendsInfo,
+                                 [this](int status, void* data) { friendRankCallBack(status, data); }, nullptr);
         return;
     }
     ready_ = true;

@@ -2,8 +2,6 @@
 
 #include "core/data/UserData.h"
 #include "core/host/SlotHelper.h"
-#include "features/social/FacebookManager.h"
-#include "features/social/GooglePlusManager.h"
 #include "net/NetworkData.h"
 #include "net/NetworkHelper.h"
 #include "net/handlers/HandlerSend.h"
@@ -12,23 +10,26 @@ namespace thrift = com::brightharbor::lumenvale::dao::thrift;
 
 namespace {
 constexpr int kLogInAgain = 1;
-constexpr std::int32_t kBindFacebook = 0;
 }  // namespace
 
-boost::shared_ptr<net::Protocol> RegisterHandler::send(std::int32_t bindType, bool newCreate,
-                                                       net::Protocol::Callback callback, engine::Ref* owner) {
-    return net::sendNew<RegisterHandler>(std::move(callback), owner, bindType, newCreate);
+boost::shared_ptr<net::Protocol> RegisterHandler::send(std::int32_t bindType, bool newCreate, const std::string& bindId,
+                                                       const std::string& bindName, net::Protocol::Callback callback,
+                                                       engine::Ref* owner) {
+    return net::sendNew<RegisterHandler>(std::move(callback), owner, bindType, newCreate, bindId, bindName);
 }
 
-RegisterHandler::RegisterHandler(std::int32_t bindType, bool newCreate)
-    : IHandler("register", NetworkHelper::Impl.get()), bindType_(bindType), newCreate_(newCreate) {}
+RegisterHandler::RegisterHandler(std::int32_t bindType, bool newCreate, std::string bindId, std::string bindName)
+    : IHandler("register", NetworkHelper::Impl.get()),
+      bindType_(bindType),
+      newCreate_(newCreate),
+      bindId_(std::move(bindId)),
+      bindName_(std::move(bindName)) {}
 
 void RegisterHandler::onRequest(const Request& p) {
-    const bool facebook = bindType_ == kBindFacebook;
     thrift::RegisterRequest request;
     request.__set_bindType(bindType_);
-    request.__set_bindID(facebook ? FacebookManager::userId : GooglePlusManager::userId);
-    request.__set_bindName(facebook ? FacebookManager::userName : GooglePlusManager::userName);
+    request.__set_bindID(bindId_);
+    request.__set_bindName(bindName_);
     request.__set_newCreate(newCreate_);
     request.__set_newUUID(UserData::uuid);
     request.__set_country(SlotHelper::getCountry());

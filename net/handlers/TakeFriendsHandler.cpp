@@ -1,22 +1,23 @@
 #include "net/handlers/TakeFriendsHandler.h"
 
-#include "features/social/FacebookManager.h"
 #include "net/NetworkData.h"
 #include "net/NetworkHelper.h"
 #include "net/handlers/HandlerSend.h"
 
 namespace thrift = com::brightharbor::lumenvale::dao::thrift;
 
-boost::shared_ptr<net::Protocol> TakeFriendsHandler::send(net::Protocol::Callback callback, engine::Ref* owner) {
-    return net::sendNew<TakeFriendsHandler>(std::move(callback), owner);
+boost::shared_ptr<net::Protocol> TakeFriendsHandler::send(const std::string& facebookFriends,
+                                                         net::Protocol::Callback callback, engine::Ref* owner) {
+    return net::sendNew<TakeFriendsHandler>(std::move(callback), owner, facebookFriends);
 }
 
-TakeFriendsHandler::TakeFriendsHandler() : IHandler("friends", NetworkHelper::Impl.get()) {}
+TakeFriendsHandler::TakeFriendsHandler(std::string facebookFriends)
+    : IHandler("friends", NetworkHelper::Impl.get()), facebookFriends_(std::move(facebookFriends)) {}
 
 void TakeFriendsHandler::onRequest(const Request& p) {
     thrift::TakeFriendsRequest request;
     request.__set_takeFacebook(true);
-    request.__set_fbJsonData(FacebookManager::friendsInfo);
+    request.__set_fbJsonData(facebookFriends_);
     request.__set_takeGooglePlus(false);
     request.__set_gpJsonData("");
     writeBody(p, request);

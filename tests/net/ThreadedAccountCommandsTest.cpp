@@ -10,8 +10,6 @@
 #include "core/dialog/generic/GeneralDialog.h"
 #include "core/dialog/generic/GeneralDialogManager.h"
 #include "core/host/AndroidControl.h"
-#include "features/social/FacebookManager.h"
-#include "features/social/GooglePlusManager.h"
 #include "machine/catalog/SceneType.h"
 #include "net/Connection.h"
 #include "net/NetworkData.h"
@@ -218,28 +216,22 @@ TEST_F(AccountCommandsTest, StoredBetAboveTheLevelsMaximumBecomesTheMaximum) {
 
 TEST_F(AccountCommandsTest, RequestsCarryTheirFields) {
     login();
-    FacebookManager::userId = "fb-1";
-    FacebookManager::userName = "Ann";
-    FacebookManager::friendsInfo = "[{\"id\":\"2\"}]";
-    GooglePlusManager::userId = "g-1";
-    GooglePlusManager::userName = "Bea";
-
-    ASSERT_EQ(run([](auto cb) { return RegisterHandler::send(0, true, cb, nullptr); }), 0);
+    ASSERT_EQ(run([](auto cb) { return RegisterHandler::send(0, true, "fb-1", "Ann", cb, nullptr); }), 0);
     auto facebook = lastRequest<dao::RegisterRequest>("register");
     EXPECT_EQ(facebook.bindID, "fb-1");
     EXPECT_EQ(facebook.bindName, "Ann");
     EXPECT_TRUE(facebook.newCreate);
     EXPECT_EQ(facebook.newUUID, UserData::uuid);
-    ASSERT_EQ(run([](auto cb) { return RegisterHandler::send(1, false, cb, nullptr); }), 0);
+    ASSERT_EQ(run([](auto cb) { return RegisterHandler::send(1, false, "g-1", "Bea", cb, nullptr); }), 0);
     auto google = lastRequest<dao::RegisterRequest>("register");
     EXPECT_EQ(google.bindType, 1);
     EXPECT_EQ(google.bindID, "g-1");
     EXPECT_EQ(google.bindName, "Bea");
 
-    ASSERT_EQ(run([](auto cb) { return TakeFriendsHandler::send(cb, nullptr); }), 0);
+    ASSERT_EQ(run([](auto cb) { return TakeFriendsHandler::send("[{\"id\":\"2\"}]", cb, nullptr); }), 0);
     auto friends = lastRequest<dao::TakeFriendsRequest>("friends");
     EXPECT_TRUE(friends.takeFacebook);
-    EXPECT_EQ(friends.fbJsonData, FacebookManager::friendsInfo);
+    EXPECT_EQ(friends.fbJsonData, "[{\"id\":\"2\"}]");
     EXPECT_FALSE(friends.takeGooglePlus);
     EXPECT_TRUE(NetworkData::friendsResponse);
 
@@ -300,12 +292,13 @@ TEST_F(AccountCommandsTest, FailureShowsTheRowsDialogOrNothing) {
     const Case cases[] = {
         {"version", [](auto cb) { return CheckVersionHandler::send(cb, nullptr); }, GeneralDialog::QUIT_BUTTON},
         {"login", [](auto cb) { return LoginHandler::send(cb, nullptr); }, GeneralDialog::QUIT_BUTTON},
-        {"register", [](auto cb) { return RegisterHandler::send(0, false, cb, nullptr); }, GeneralDialog::RELOGIN},
+        {"register", [](auto cb) { return RegisterHandler::send(0, false, "fb-1", "Ann", cb, nullptr); },
+         GeneralDialog::RELOGIN},
         {"iap", [](auto cb) { return IAPHandler::send("p", "s", cb, nullptr); }, GeneralDialog::RELOGIN},
         {"share", [](auto cb) { return ShareHandler::send("t", false, cb, nullptr); }, GeneralDialog::CLOSE},
         {"codegift", [](auto cb) { return CodeGiftHandler::send("c", 0, cb, nullptr); }, GeneralDialog::CLOSE},
         {"share", [](auto cb) { return ShareHandler::send("t", true, cb, nullptr); }, std::nullopt},
-        {"friends", [](auto cb) { return TakeFriendsHandler::send(cb, nullptr); }, std::nullopt},
+        {"friends", [](auto cb) { return TakeFriendsHandler::send("[]", cb, nullptr); }, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
