@@ -1,6 +1,5 @@
 #include "net/Connection.h"
 
-#include "core/data/LocalData.h"
 #include "net/CurlTransfer.h"
 #include "net/MessageFactory.h"
 #include "net/ProtoQueue.h"
@@ -88,6 +87,11 @@ void Connection::set_keep_alive(std::int32_t idle, std::int32_t interval) {
     keepInterval_ = keepAlive_ ? interval : 0;
 }
 
+void Connection::set_ca_file(const std::string& path) {
+    Lock lock(mutex_);
+    caFile_ = path;
+}
+
 int Connection::count_url(const std::string& command) { return queue_->count_url(command); }
 
 void Connection::send(const boost::shared_ptr<Protocol>& p, bool atHead) {
@@ -101,8 +105,6 @@ void Connection::send(const boost::shared_ptr<Protocol>& p, bool atHead) {
         p->cancel();
         return;
     }
-    // The copied "server.crt" is read here, on the engine thread, for the worker's next transfer.
-    caFile_ = LocalData::getInstance().caFilePath;
     p->on_send();
     if (atHead) {
         queue_->push_front(p);
@@ -174,6 +176,7 @@ std::int32_t Connection::connectTimeout() { return locked(connectTimeout_); }
 bool Connection::keepAlive() { return locked(keepAlive_); }
 std::int32_t Connection::keepIdle() { return locked(keepIdle_); }
 std::int32_t Connection::keepInterval() { return locked(keepInterval_); }
+std::string Connection::caFile() { return locked(caFile_); }
 bool Connection::closed() { return locked(closed_); }
 std::size_t Connection::maxReplyBytes() { return locked(maxReplyBytes_); }
 

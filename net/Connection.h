@@ -47,6 +47,8 @@ public:
     void set_connect_timeout(std::int32_t seconds);
     // Either value below 1 switches keep-alive off.
     void set_keep_alive(std::int32_t idle, std::int32_t interval);
+    // The authority file https roots are verified against; empty: the system's default.
+    void set_ca_file(const std::string& path);
     int count_url(const std::string& command);
     void send(const boost::shared_ptr<Protocol>& p, bool atHead);
     void cancel_all();
@@ -65,6 +67,7 @@ public:
     bool keepAlive();
     std::int32_t keepIdle();
     std::int32_t keepInterval();
+    std::string caFile();
     bool closed();
     std::size_t maxReplyBytes();
     bool spinnerShown() const { return spinnerShown_; }
@@ -112,7 +115,7 @@ private:
     std::condition_variable wakeUp_;
     TimeOutHandler timeOutHandler_;
     boost::shared_ptr<Transfer> transfer_;
-    std::string caFile_;  // LocalData's copy of "server.crt", taken at the latest send
+    std::string caFile_;
     std::vector<std::thread> workers_;
     std::shared_ptr<TransferStop> stop_;  // the running workers' stop
     std::atomic<int> runningWorkers_{0};

@@ -200,6 +200,9 @@ void AppLoading::setStatus(const std::string& text) { statusLabel_->setString(te
 void AppLoading::readInfoAndCheckVersion() {
     LocalData& local = LocalData::getInstance();
     local.loadAllInitData();
+    // Both connections verify https roots against the copied "server.crt" from here on.
+    NetworkHelper::Impl->set_ca_file(local.caFilePath);
+    NetworkHelper::BgClient->set_ca_file(local.caFilePath);
     UserData::uid = local.uid;
     UserData::uuid = local.uuid;
     SourceManager::readLocalVersion();

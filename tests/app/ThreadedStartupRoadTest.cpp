@@ -86,6 +86,9 @@ TEST_F(StartupRoadTest, RoadShowsTheStatusTextsInOrderAndOpensTheWorldMap) {
     EXPECT_EQ(UserData::placeId, 0);
     EXPECT_EQ(GameManager::_placeType, GameManager::PlaceKind::LUMENVALE);
     EXPECT_TRUE(UserData::isLogin);
+    // Both connections verify https roots against the copy of "server.crt" the road made.
+    EXPECT_EQ(NetworkHelper::Impl->caFile(), LocalData::getInstance().caFilePath);
+    EXPECT_EQ(NetworkHelper::BgClient->caFile(), LocalData::getInstance().caFilePath);
     EXPECT_EQ(BaseLumenvaleView::resetCount, resets + 1);
     EXPECT_TRUE(engine::Director::getInstance()->getScheduler()->isScheduled(Payment::onlineTimeKey, Payment::getInstance()));
     // "version" goes to the built-in root, everything after it to the root the probe found.

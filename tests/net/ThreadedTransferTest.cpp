@@ -1,6 +1,5 @@
 // The request road for real: the connection's worker thread posts over libcurl to the local test
 // server on 127.0.0.1; the test thread steps the engine until the road has an answer.
-#include "core/data/LocalData.h"
 #include "core/data/UserData.h"
 #include "core/dialog/generic/GeneralDialog.h"
 #include "core/dialog/generic/GeneralDialogManager.h"
@@ -119,7 +118,6 @@ protected:
         UserData::uid = 77;
         UserData::sessionToken = "0123456789abcdef0123456789abcdef";
         UserData::appVersion = (1 << 16) | (4 << 8) | 2;
-        LocalData::getInstance().caFilePath.clear();
     }
 
     void TearDown() override {
@@ -328,18 +326,18 @@ TEST_F(ThreadedTransferTest, EmptyBodyIsAPostOfZeroLength) {
     EXPECT_EQ(entry->bodySize(), 0u);
 }
 
-TEST_F(ThreadedTransferTest, HttpsPeerIsCheckedAgainstTheCopiedCertificate) {
+TEST_F(ThreadedTransferTest, HttpsPeerIsCheckedAgainstTheConnectionsAuthority) {
     testserver::TestServer secure(testserver::ServerOptions{0, true, 1, {}});
     ASSERT_TRUE(secure.start());
     testserver::Certificates stranger;
     ASSERT_TRUE(stranger.ok());
 
     auto c = connect(secure.root());
-    LocalData::getInstance().caFilePath = secure.caFile();
+    c->set_ca_file(secure.caFile());
     LoginLikeHandler::send(c.get(), &outcome, 0);
     ASSERT_TRUE(nettest::stepUntil([&] { return outcome.callbacks == 1; }));
 
-    LocalData::getInstance().caFilePath = stranger.caFile();
+    c->set_ca_file(stranger.caFile());
     LoginLikeHandler::send(c.get(), &outcome, 0);
     ASSERT_TRUE(nettest::stepUntil([&] { return retryDialog() != nullptr; }));
     EXPECT_EQ(retryDialog()->getText(), kUnstable + "60, -1).\nPlease check your network.");
