@@ -1,9 +1,7 @@
 #include "core/data/UserData.h"
 
-#include "core/data/LocalData.h"
 #include "core/host/AndroidControl.h"
 #include "core/utils/Version.h"
-#include "machine/catalog/SceneType.h"
 
 long UserData::uid = 0;
 std::string UserData::uuid;
@@ -63,34 +61,3 @@ void UserData::reset() {
 }
 
 int UserData::getSceneID() { return placeId % 10000; }
-
-void UserData::refreshBet() {
-    bets = SceneType::getBets(betId);
-    totalBet = bets * SceneType::_currentPtr->lines;
-}
-
-void UserData::addBet() {
-    const int max = SceneType::getMaxBetId(level);
-    betId = (betId + 1) % (max + 1);
-    refreshBet();
-}
-
-void UserData::subBet() {
-    const int max = SceneType::getMaxBetId(level);
-    betId = (betId + max) % (max + 1);
-    refreshBet();
-}
-
-void UserData::addBetMax() {
-    betId = SceneType::getMaxBetId(level);
-    refreshBet();
-}
-
-void UserData::checkBetId() {
-    if (SceneType::_currentPtr->isChampion()) {
-        addBetMax();
-    } else {
-        betId = LocalData::getInstance().betId;
-    }
-    if (betId < 0 || betId >= SceneType::getMaxBetId(level)) addBetMax();
-}

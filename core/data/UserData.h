@@ -45,6 +45,7 @@ public:
     // The venue id while in a venue.
     static int getSceneID();
 
+    // The bet rules on the venue catalogue's tables, built with the catalogue (machine/catalog/UserBets.cpp).
     static void refreshBet();
     static void addBet();
     static void subBet();

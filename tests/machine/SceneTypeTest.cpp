@@ -193,4 +193,26 @@ TEST(SceneTypeTest, ExperienceThresholdsOfHighServerLevels) {
     UserData::useNewExperience = false;
 }
 
+TEST(SceneTypeTest, CurrentVenueAndUnknownIds) {
+    SceneType::setCurrentIndex(10);
+    EXPECT_EQ(SceneType::getCurrentIndex(), 10);
+    EXPECT_EQ(SceneType::_currentPtr, &SceneType::Aquarium);
+    EXPECT_EQ(SceneType::getType(77), &SceneType::CircusTroupe);
+    EXPECT_EQ(SceneType::getWorldIdBySceneId(12), 10001);
+    EXPECT_EQ(SceneType::getWorldIdBySceneId(1000), 10000);
+    SceneType::setCurrentIndex(0);
+}
+
+TEST(SceneTypeTest, ExperienceCurves) {
+    const struct { bool newCurve; int level; double expected; } cases[] = {
+        {true, -1, 0}, {true, 0, 0}, {true, 9, 560000}, {true, 10, 790000},
+        {false, 19, 1300000}, {false, 20, 1560000},
+    };
+    for (const auto& c : cases) {
+        UserData::useNewExperience = c.newCurve;
+        EXPECT_DOUBLE_EQ(SceneType::getNextLevelExperience(c.level), c.expected) << c.level;
+    }
+    UserData::useNewExperience = false;
+}
+
 }  // namespace
