@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/dialog/ScaleDialog.h"
+#include "core/dialog/VideoOfferDialog.h"
 
 class TextSprite;
 namespace engine {
@@ -9,14 +9,14 @@ class Sprite;
 
 // The offer of a rewarded video for coins or chips, opened by the top bar when the player runs short
 // of gold. So far the offer it shows; watching and claiming come with the video bonus.
-class WatchVideoDialog : public ScaleDialog {
+class WatchVideoDialog : public VideoOfferDialog {
 public:
     static constexpr int kCoins = 100;
     static constexpr int kChips = 200;
 
     static WatchVideoDialog* create(engine::Node* parent, int zOrder);
     bool init() override;
-    void reset(int awardType, int awardValue);
+    void reset(int awardType, int awardValue) override;
 
     bool isAvailable() const { return available; }
     int getAwardValue() const { return awardValue; }

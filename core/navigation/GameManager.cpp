@@ -8,14 +8,7 @@
 #include "core/host/NotificationManager.h"
 #include "core/log/logx.h"
 #include "core/fly/AllFlyingManager.h"
-#include "core/startup/AppLoading.h"
 #include "core/topbar/TopPanel.h"
-#include "features/shop/Payment.h"
-#include "features/social/FacebookManager.h"
-#include "features/social/GooglePlusManager.h"
-#include "lobby/LumenValeLoading.h"
-#include "lobby/LumenvaleControl.h"
-#include "lobby/OnlineBonusManager.h"
 #include "machine/catalog/SceneType.h"
 #include "net/Connection.h"
 #include "net/NetworkData.h"
@@ -25,6 +18,18 @@
 std::optional<GameManager::PlaceKind> GameManager::_placeType;
 bool GameManager::isRidedDownloaded = false;
 bool GameManager::getFriendsAgain = false;
+GameManager::Scenes GameManager::scenes;
+GameManager::ReLoginSteps GameManager::reLoginSteps;
+
+namespace {
+void run(const std::function<void()>& step, const char* what) {
+    if (!step) {
+        logx::error("navigation was not given %s", what);
+        return;
+    }
+    step();
+}
+}  // namespace
 
 int GameManager::availableWorld(int worldId) {
     return worldId > kFirstWorld && !isRidedDownloaded ? kFirstWorld : worldId;
@@ -50,10 +55,10 @@ void GameManager::gotoLumenvale(int worldId, bool withLoading) {
     leave(withLoading);
     record(PlaceKind::LUMENVALE, 0);
     if (withLoading) {
-        if (auto* loading = LumenValeLoading::create()) loading->run();
+        run(scenes.lumenvaleLoading, "the world map's loading scene");
         return;
     }
-    if (auto* control = LumenvaleControl::create()) control->run();
+    run(scenes.lumenvale, "the world map");
 }
 
 void GameManager::gotoMission() {
@@ -103,11 +108,11 @@ void GameManager::gotoPreviousPlace() {
 }
 
 void GameManager::reLoginGame(bool logoutFacebook, bool logoutGooglePlus) {
-    Payment::getInstance()->stopOnlineTime();
-    OnlineBonusManager::getInstance()->reset();
+    run(reLoginSteps.stopOnlineTime, "the stop of the online time");
+    run(reLoginSteps.resetOnlineBonus, "the reset of the online bonus");
     UserData::reset();
-    if (logoutFacebook) FacebookManager::Logout();
-    if (logoutGooglePlus) GooglePlusManager::logout();
+    if (logoutFacebook) run(reLoginSteps.logoutFacebook, "the Facebook sign-out");
+    if (logoutGooglePlus) run(reLoginSteps.logoutGooglePlus, "the Google+ sign-out");
     if (NetworkHelper::Impl) NetworkHelper::Impl->cancel_all();
     MusicPlayer::getInstance()->unloadAllReleasable(true);
     _placeType.reset();
@@ -115,7 +120,7 @@ void GameManager::reLoginGame(bool logoutFacebook, bool logoutGooglePlus) {
     GeneralDialogManager::resetAll();
     VipManager::destroyInstance();
     UserData::placeId = -1;
-    if (auto* loading = AppLoading::create()) loading->run();
+    run(scenes.appLoading, "the start-up scene");
 }
 
 void GameManager::doQuit() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 // Moves the player between the world map, the mission map, a venue, a bonus game and a mini-game;
@@ -20,6 +21,23 @@ public:
     static bool isRidedDownloaded;
     // Ask the host for the Facebook friend list after the next log-in.
     static bool getFriendsAgain;
+
+    // The scenes navigation opens and the steps of a re-login belong to the lobby, the start-up road,
+    // the store and the social networks above it: the start-up shell hands them over at launch
+    // (registerGameServices). A missing one is logged as an error and skipped.
+    struct Scenes {
+        std::function<void()> lumenvaleLoading;  // the world map behind its loading scene
+        std::function<void()> lumenvale;         // the world map at once
+        std::function<void()> appLoading;        // the start-up scene
+    };
+    struct ReLoginSteps {
+        std::function<void()> stopOnlineTime;
+        std::function<void()> resetOnlineBonus;
+        std::function<void()> logoutFacebook;
+        std::function<void()> logoutGooglePlus;
+    };
+    static Scenes scenes;
+    static ReLoginSteps reLoginSteps;
 
     static void gotoLumenvale(int worldId, bool withLoading);
     static void gotoMission();

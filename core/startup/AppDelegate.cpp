@@ -5,9 +5,9 @@
 #include "core/host/AndroidControl.h"
 #include "core/host/NativeBridge.h"
 #include "core/log/logx.h"
-#include "core/navigation/GameManager.h"
 #include "core/screen/ScreenAdapter.h"
 #include "core/startup/AppLoading.h"
+#include "core/startup/GameServices.h"
 #include "core/utils/Version.h"
 #include "net/Connection.h"
 #include "net/NetworkHelper.h"
@@ -35,7 +35,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     SourceManager::downloadRoot = NativeBridge::downloadRoot;
     if (!SourceManager::GlobalInitial()) logx::error("the download folders could not be made under %s", SourceManager::downloadRoot.c_str());
     logx::default_global_init(SourceManager::downloadRoot + "logs/");
-    GameManager::installDialogActions();
+    registerGameServices();
     NetworkHelper::Impl->connect("");
     NetworkHelper::BgClient->connect("");
     AppLoading* loading = AppLoading::create();

@@ -4,16 +4,13 @@
 #include "core/data/UserData.h"
 #include "core/dialog/generic/GeneralDialogManager.h"
 #include "core/log/logx.h"
-#include "core/navigation/GameManager.h"
 #include "core/topbar/TopPanel.h"
 #include "core/utils/GeneralUtils.h"
-#include "features/social/FacebookManager.h"
-#include "features/social/GooglePlusManager.h"
 #include "net/NetworkData.h"
 #include "net/handlers/HandlerSend.h"
 #include "net/handlers/RegisterHandler.h"
 
-AccountLinker::Services AccountLinker::services{nullptr, nullptr, &GameManager::reLoginGame};
+AccountLinker::Services AccountLinker::services;
 bool AccountLinker::linkPending = false;
 
 namespace {
@@ -22,16 +19,20 @@ constexpr std::int32_t kBindGooglePlus = 1;
 constexpr long kNewUid = -1;
 
 std::int32_t bindType(bool facebook) { return facebook ? kBindFacebook : kBindGooglePlus; }
-const std::string& bindId(bool facebook) { return facebook ? FacebookManager::userId : GooglePlusManager::userId; }
-const std::string& bindName(bool facebook) { return facebook ? FacebookManager::userName : GooglePlusManager::userName; }
+
+// The account of the network just signed in to.
+AccountLinker::Identity signedIn(bool facebook) {
+    const auto& identity = AccountLinker::services.identity;
+    return identity ? identity(facebook) : AccountLinker::Identity{};
+}
 
 // "register" for a new game account: the request carries the new identity, framed into the request
 // only, so the account in memory stays as it is until the server has accepted the new one (a refused
 // or lost reply leaves the player who they were). Retries frame it the same way.
 class NewAccountRegisterHandler : public RegisterHandler {
 public:
-    NewAccountRegisterHandler(bool facebook, std::string newUuid)
-        : RegisterHandler(bindType(facebook), true, bindId(facebook), bindName(facebook)), uuid(std::move(newUuid)) {}
+    NewAccountRegisterHandler(bool facebook, const AccountLinker::Identity& account, std::string newUuid)
+        : RegisterHandler(bindType(facebook), true, account.id, account.name), uuid(std::move(newUuid)) {}
 
     void onRequest(const Request& p) override {
         const std::string keptUuid = UserData::uuid;
@@ -59,7 +60,7 @@ std::string AccountLinker::switchText(const std::string& name, int level, double
 }
 
 void AccountLinker::link(bool facebook, std::function<void()> done) {
-    if (!services.logon) {
+    if (!services.logon || !services.identity) {
         logx::warn("no social sign-in to link the account with");
         return;
     }
@@ -67,7 +68,8 @@ void AccountLinker::link(bool facebook, std::function<void()> done) {
 }
 
 void AccountLinker::sendBind(bool facebook, std::function<void()> done) {
-    RegisterHandler::send(bindType(facebook), false, bindId(facebook), bindName(facebook),
+    const Identity account = signedIn(facebook);
+    RegisterHandler::send(bindType(facebook), false, account.id, account.name,
                           [facebook, done](int, void*) { onBindReply(facebook, done); }, TopPanel::peekInstance());
 }
 
@@ -121,7 +123,7 @@ void AccountLinker::askSwitch(bool facebook, bool newAccount) {
 void AccountLinker::sendNewAccount(bool facebook) {
     const std::string uuid = GeneralUtils::generateUUID();
     net::sendNew<NewAccountRegisterHandler>([facebook, uuid](int, void*) { onNewAccountReply(facebook, uuid); },
-                                            TopPanel::peekInstance(), facebook, uuid);
+                                            TopPanel::peekInstance(), facebook, signedIn(facebook), uuid);
 }
 
 void AccountLinker::onNewAccountReply(bool facebook, const std::string& uuid) {

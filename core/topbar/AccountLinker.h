@@ -12,11 +12,18 @@ class Ref;
 // The player's identity changes only once the server has accepted the change.
 class AccountLinker {
 public:
-    // The social sign-in and sign-out, installed by the social feature; the re-login is navigation's.
+    // A signed-in social account as the host reported it; empty while signed out.
+    struct Identity {
+        std::string id;
+        std::string name;
+    };
+    // The social sign-in, sign-out and identity belong to the social feature and the re-login to
+    // navigation, both above the top bar: the start-up shell hands them over (registerGameServices).
     struct Services {
         // Signs in (when not signed in and no sign-in runs) and calls onSignedIn once it succeeded.
         std::function<void(bool facebook, std::function<void()> onSignedIn)> logon;
         std::function<void(bool facebook)> logout;
+        std::function<Identity(bool facebook)> identity;
         std::function<void(bool logoutFacebook, bool logoutGooglePlus)> reLogin;
     };
     static Services services;

@@ -9,6 +9,8 @@
 #include "core/data/LocalData.h"
 #include "core/data/UserData.h"
 #include "core/data/VipManager.h"
+#include "core/dialog/SaleOfferDialog.h"
+#include "core/dialog/VideoOfferDialog.h"
 #include "core/fly/AllFlyingManager.h"
 #include "core/fly/FlyingDiamond.h"
 #include "core/fly/FlyingGold.h"
@@ -23,12 +25,6 @@
 #include "core/utils/StaticAutoRelease.h"
 #include "core/utils/Utils.h"
 #include "core/widgets/ScaleButton.h"
-#include "features/settings/RateDialog.h"
-#include "features/settings/SettingDialog.h"
-#include "features/shop/SaleDialog.h"
-#include "features/shop/ShopDialog.h"
-#include "features/shop/VipDialog.h"
-#include "lobby/WatchVideoDialog.h"
 #include "machine/catalog/SceneType.h"
 #include "net/NetworkData.h"
 #include "net/handlers/OnlineBonusHandler.h"
@@ -47,6 +43,7 @@ using engine::Sprite;
 using engine::Vec2;
 
 TopPanel* TopPanel::_sharedInstance = nullptr;
+TopPanel::DialogMakers TopPanel::dialogMakers;
 
 namespace {
 constexpr float kGoldWidth = 180;
@@ -92,6 +89,18 @@ std::string frameName(const char* pattern, int value) {
     char name[48];
     std::snprintf(name, sizeof name, pattern, value);
     return name;
+}
+
+// One of the bar's dialogs, made by its maker and kept; null when it has none or making it failed.
+template <class D>
+D* makeDialog(const TopPanel::DialogMaker<D>& maker, TopPanel* bar, const char* name) {
+    if (!maker) {
+        logx::error("the top bar has no maker for the %s dialog", name);
+        return nullptr;
+    }
+    D* dialog = maker(bar, Constant::dialogzOrder);
+    if (dialog) dialog->retain();
+    return dialog;
 }
 }  // namespace
 
@@ -252,15 +261,11 @@ void TopPanel::createButtons() {
 }
 
 void TopPanel::createDialogs() {
-    shopDialog = ShopDialog::create(this, Constant::dialogzOrder);
-    settingDialog = SettingDialog::create(this, Constant::dialogzOrder);
-    saleDialog = SaleDialog::create(this, Constant::dialogzOrder);
-    vipDialog = VipDialog::create(this, Constant::dialogzOrder);
-    watchVideoDialog = WatchVideoDialog::create(this, Constant::dialogzOrder);
-    for (engine::Node* dialog : std::initializer_list<engine::Node*>{shopDialog, settingDialog, saleDialog, vipDialog,
-                                                                       watchVideoDialog}) {
-        if (dialog) dialog->retain();
-    }
+    shopDialog = makeDialog(dialogMakers.shop, this, "shop");
+    settingDialog = makeDialog(dialogMakers.setting, this, "settings");
+    saleDialog = makeDialog(dialogMakers.sale, this, "sale");
+    vipDialog = makeDialog(dialogMakers.vip, this, "VIP");
+    watchVideoDialog = makeDialog(dialogMakers.watchVideo, this, "video");
 }
 
 void TopPanel::wireFlights() {
@@ -594,9 +599,8 @@ void TopPanel::showDailySale() {
 
 void TopPanel::showRateDialog() {
     if (!rateDialog) {
-        rateDialog = RateDialog::create(this, Constant::dialogzOrder);
+        rateDialog = makeDialog(dialogMakers.rate, this, "rating");
         if (!rateDialog) return;
-        rateDialog->retain();
     }
     rateDialog->show();
 }

@@ -6,14 +6,11 @@
 
 #include "platform/scene/Node.h"
 
-class RateDialog;
-class SaleDialog;
+class DialogDelegate;
+class SaleOfferDialog;
 class ScaleButton;
-class SettingDialog;
-class ShopDialog;
 class TextSprite;
-class VipDialog;
-class WatchVideoDialog;
+class VideoOfferDialog;
 namespace engine {
 class EventListenerCustom;
 class Label;
@@ -31,6 +28,21 @@ class Sprite;
 class TopPanel : public engine::Node {
 public:
     static constexpr const char* expBuffChangeEvent = "expBuffChange";
+
+    // The dialogs belong to the features and the lobby above the bar; the start-up shell hands their
+    // makers over at launch (registerGameServices). Each is made once, with the bar, and kept (the
+    // rating prompt at its first showing). Without its maker an error is logged and nothing opens.
+    template <class D>
+    using DialogMaker = std::function<D*(engine::Node* parent, int zOrder)>;
+    struct DialogMakers {
+        DialogMaker<DialogDelegate> shop;
+        DialogMaker<DialogDelegate> setting;
+        DialogMaker<SaleOfferDialog> sale;
+        DialogMaker<DialogDelegate> vip;
+        DialogMaker<VideoOfferDialog> watchVideo;
+        DialogMaker<DialogDelegate> rate;
+    };
+    static DialogMakers dialogMakers;
 
     static TopPanel* getInstance();
     // The current instance, without making one.
@@ -110,12 +122,12 @@ public:
     engine::MenuItemSprite* getShopButton() const { return shopButton; }
     engine::MenuItemSprite* getOptionButton() const { return optionButton; }
     ScaleButton* getVipButton() const { return vipButton; }
-    ShopDialog* getShopDialog() const { return shopDialog; }
-    SettingDialog* getSettingDialog() const { return settingDialog; }
-    SaleDialog* getSaleDialog() const { return saleDialog; }
-    VipDialog* getVipDialog() const { return vipDialog; }
-    WatchVideoDialog* getWatchVideoDialog() const { return watchVideoDialog; }
-    RateDialog* getRateDialog() const { return rateDialog; }
+    DialogDelegate* getShopDialog() const { return shopDialog; }
+    DialogDelegate* getSettingDialog() const { return settingDialog; }
+    SaleOfferDialog* getSaleDialog() const { return saleDialog; }
+    DialogDelegate* getVipDialog() const { return vipDialog; }
+    VideoOfferDialog* getWatchVideoDialog() const { return watchVideoDialog; }
+    DialogDelegate* getRateDialog() const { return rateDialog; }
 
     // The countdown text of a buff with that many milliseconds left.
     static std::string expBuffText(long long timeLeftMs);
@@ -173,12 +185,12 @@ private:
     ScaleButton* vipButton = nullptr;
     engine::SkeletonAnimation* levelUpSparkle = nullptr;
 
-    ShopDialog* shopDialog = nullptr;  // retained
-    SettingDialog* settingDialog = nullptr;
-    SaleDialog* saleDialog = nullptr;
-    RateDialog* rateDialog = nullptr;
-    VipDialog* vipDialog = nullptr;
-    WatchVideoDialog* watchVideoDialog = nullptr;
+    DialogDelegate* shopDialog = nullptr;  // retained
+    DialogDelegate* settingDialog = nullptr;
+    SaleOfferDialog* saleDialog = nullptr;
+    DialogDelegate* rateDialog = nullptr;
+    DialogDelegate* vipDialog = nullptr;
+    VideoOfferDialog* watchVideoDialog = nullptr;
     engine::EventListenerCustom* vipListener = nullptr;  // retained
 
     bool buttonsEnabled = true;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/dialog/ScaleDialog.h"
+#include "core/dialog/SaleOfferDialog.h"
 #include "net/dao/lumenvale_types.h"
 
 // The sale offers of the top bar: the novice offer, the daily offer and the special offer. So far the
 // choice of which offer opens and the opening itself; the offer layouts and buying come with the
 // store feature.
-class SaleDialog : public ScaleDialog {
+class SaleDialog : public SaleOfferDialog {
 public:
     enum Kind { novice = 0, daily = 1, special = 2, broken = 3 };
     static constexpr long long kNoviceTime = 259200000;  // 72 hours
@@ -14,11 +14,10 @@ public:
     static SaleDialog* create(engine::Node* parent, int zOrder);
     bool init() override;
 
-    void showNoviceSale();
-    void showDailySale();
-    void showNewSpecialSale();
-    // For a player short of gold: true when it opened an offer, false when there is none to open.
-    bool showSalesAllTypes();
+    void showNoviceSale() override;
+    void showDailySale() override;
+    void showNewSpecialSale() override;
+    bool showSalesAllTypes() override;
     void setLeftTime(long long ms);
 
     Kind getKind() const { return kind; }

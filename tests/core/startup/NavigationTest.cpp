@@ -1,4 +1,5 @@
-// Moves between places: the place ids, the world the lobby shows, and the scene that runs.
+// Moves between places, with the scenes the start-up shell hands navigation: the place ids, the world
+// the lobby shows, and the scene that runs.
 #include <gtest/gtest.h>
 
 #include <optional>

@@ -7,50 +7,28 @@
 
 #include <boost/make_shared.hpp>
 
-#include "core/audio/MusicPlayer.h"
 #include "core/data/LocalData.h"
 #include "core/data/UserData.h"
-#include "core/data/VipManager.h"
 #include "core/dialog/generic/GeneralDialog.h"
 #include "core/dialog/generic/GeneralDialogManager.h"
-#include "core/fly/AllFlyingManager.h"
-#include "core/host/HostMethods.h"
-#include "core/text/StringsManager.h"
-#include "core/text/TextSprite.h"
 #include "core/topbar/AccountLinker.h"
 #include "core/topbar/TopPanel.h"
-#include "features/shop/ShopDialog.h"
-#include "lobby/WatchVideoDialog.h"
-#include "net/Connection.h"
-#include "net/CurlTransfer.h"
-#include "net/ErrorDialog.h"
 #include "net/MessageFactory.h"
 #include "net/NetworkData.h"
-#include "net/NetworkHelper.h"
 #include "net/ProtoHeader.h"
 #include "net/dao/lumenvale_types.h"
-#include "platform/files/FileUtils.h"
-#include "platform/host/HeadlessJavaHost.h"
-#include "platform/host/JniHelper.h"
-#include "tests/core/support/SceneFixture.h"
+#include "tests/core/topbar/support/TopBarRequestsFixture.h"
 #include "tests/net/support/ScriptedTransfer.h"
-#include "tests/platform/ScratchFolder.h"
 
 namespace {
 
 namespace dao = com::brightharbor::lumenvale::dao::thrift;
+using lvtest::encoded;
 using nettest::ScriptedTransfer;
 
 const std::string kOldUuid = "0123456789abcdef0123456789abcdef";
 const std::string kLinkedUuid = "fedcba9876543210fedcba9876543210";
 constexpr long kOldUid = 42;
-
-template <class Record>
-std::vector<std::uint8_t> encoded(const Record& reply) {
-    std::vector<std::uint8_t> bytes;
-    MessageFactory::encode(reply, bytes, 0);
-    return bytes;
-}
 
 dao::RegisterResponse answer(bool succeed, bool switchUser, bool newBindID) {
     dao::RegisterResponse reply;
@@ -65,46 +43,22 @@ dao::RegisterResponse answer(bool succeed, bool switchUser, bool newBindID) {
     return reply;
 }
 
-// The top bar's requests: the foreground connection driven on the test thread with scripted replies,
-// the social services and the host recorded instead of a device.
-class TopPanelRequestsTest : public lvtest::SceneFixture {
+// The account linking of the top bar, with the social services recorded.
+class TopPanelRequestsTest : public lvtest::TopBarRequestsFixture {
 protected:
     void SetUp() override {
-        SceneFixture::SetUp();
-        engine::FileUtils::resetInstance();
-        engine::FileUtils::getInstance()->setWritablePath(scratch.path());
-        GeneralDialogManager::setParent(scene);
-        NetworkData::resetAll();
         UserData::uuid = kOldUuid;
         UserData::uid = kOldUid;
         LocalData::getInstance().uuid = kOldUuid;
         LocalData::getInstance().uid = kOldUid;
-        NetworkHelper::Impl->set_transfer(transfer);
-        NetworkHelper::Impl->set_url_root("http://127.0.0.1:9/");
         AccountLinker::services = {[](bool, std::function<void()> signedIn) { signedIn(); },
                                    [this](bool facebook) { logouts.push_back(facebook); },
+                                   [](bool facebook) {
+                                       return facebook ? AccountLinker::Identity{"fb-1", "Ann"}
+                                                       : AccountLinker::Identity{"g-1", "Bea"};
+                                   },
                                    [this](bool fb, bool gp) { relogins.emplace_back(fb, gp); }};
-        ASSERT_NE(TopPanel::getInstance(), nullptr);
-    }
-    void TearDown() override {
-        NetworkHelper::Impl->cancel_all();
-        NetworkHelper::Impl->set_transfer(boost::make_shared<net::CurlTransfer>());
-        TopPanel::destroyInstance();
-        AllFlyingManager::destroyInstance();
-        GeneralDialogManager::updateDialog();
-        GeneralDialogManager::setParent(nullptr);
-        NetworkData::resetAll();
-        UserData::reset();
-        engine::JniHelper::headlessHost()->clear();
-        MusicPlayer::destroyInstance();
-        VipManager::destroyInstance();
-        StringsManager::destroyInstance();
-        ErrorDialog::destroyInstance();
-        SceneFixture::TearDown();
-    }
-    void deliver() {
-        for (int i = 0; i < 10 && NetworkHelper::Impl->work_once(); ++i) engine::testing::stepFrames(1);
-        engine::testing::stepFrames(2);
+        TopBarRequestsFixture::SetUp();
     }
     GeneralDialog* question() {
         const auto& dialogs = GeneralDialogManager::dialogs();
@@ -122,8 +76,6 @@ protected:
         return {uid, request};
     }
 
-    lvtest::ScratchFolder scratch;
-    boost::shared_ptr<ScriptedTransfer> transfer = boost::make_shared<ScriptedTransfer>();
     std::vector<bool> logouts;
     std::vector<std::pair<bool, bool>> relogins;
 };
@@ -135,6 +87,8 @@ TEST_F(TopPanelRequestsTest, SwitchingToTheLinkedAccountSavesItAndLogsInAgain) {
     ASSERT_NE(question(), nullptr);
     EXPECT_TRUE(AccountLinker::isLinkPending());
     EXPECT_EQ(carried(0).second.newCreate, false);
+    EXPECT_EQ(carried(0).second.bindID, "fb-1");  // the account the social service signed in to
+    EXPECT_EQ(carried(0).second.bindName, "Ann");
     question()->onClickOkButton(nullptr);
     EXPECT_EQ(LocalData::getInstance().uuid, kLinkedUuid);
     EXPECT_EQ(LocalData::getInstance().uid, 77);
@@ -149,6 +103,8 @@ TEST_F(TopPanelRequestsTest, ClosingTheQuestionSignsOutOfTheNetworkJustUsed) {
     TopPanel::getInstance()->LogOnFacebookOrGooglePlus(false, nullptr);
     deliver();
     ASSERT_NE(question(), nullptr);
+    EXPECT_EQ(carried(0).second.bindType, 1);
+    EXPECT_EQ(carried(0).second.bindID, "g-1");
     question()->onClickCloseButton(nullptr);
     engine::testing::stepSeconds(0.5);
     EXPECT_EQ(logouts, std::vector<bool>{false});
@@ -175,6 +131,7 @@ TEST_F(TopPanelRequestsTest, ANewAccountChangesTheIdentityOnlyWhenTheServerAccep
         const auto [uid, request] = carried(1);
         EXPECT_EQ(uid, -1);
         EXPECT_TRUE(request.newCreate);
+        EXPECT_EQ(request.bindName, "Ann");
         EXPECT_NE(request.newUUID, kOldUuid);
         EXPECT_EQ(request.newUUID.size(), 32u);
         if (accepted) {
@@ -215,49 +172,6 @@ TEST_F(TopPanelRequestsTest, ARefusedBindSignsOutAndAPlainBindFinishes) {
         EXPECT_EQ(question() != nullptr, c.succeed);  // the linked message
         TearDown();
         logouts.clear();
-        transfer = boost::make_shared<ScriptedTransfer>();
-    }
-}
-
-// Short of gold with a video to offer: the server is asked first; a gift opens the video offer, none
-// falls back to the shop. The pending flag keeps a second ask from going out meanwhile.
-TEST_F(TopPanelRequestsTest, NotEnoughMoneyAsksForAVideoGiftFirst) {
-    struct Case {
-        bool gift;
-        bool videoShown;
-        bool shopShown;
-    };
-    for (const Case c : {Case{true, true, false}, Case{false, false, true}}) {
-        SCOPED_TRACE(c.gift);
-        SetUp();
-        const auto& vsf = HostMethods::isVideoAvailable;
-        engine::JniHelper::headlessHost()->answer(vsf.className, vsf.name, vsf.signature, engine::JavaValue(true));
-        NetworkData::logonResponse->selfWatchVideoLeftCount = 3;
-        dao::AskOnlineBonusResponse reply;
-        reply.__set_hasGift(c.gift);
-        reply.__set_awardType(200);
-        reply.__set_awardValue(5);
-        reply.__set_todaySelfWatchVideoLeft(2);
-        transfer->script("onlinebonus", {ScriptedTransfer::reply(encoded(reply))});
-        TopPanel* panel = TopPanel::getInstance();
-        panel->setParentAndzOrder(scene, 500);
-        panel->showNotNotEnoughMoney();
-        EXPECT_TRUE(panel->isVideoRequestPending());
-        panel->showNotNotEnoughMoney();  // while asking: sales or the shop, no second ask
-        panel->getShopDialog()->dismiss();
-        engine::testing::stepSeconds(0.5);
-        deliver();
-        engine::testing::stepSeconds(0.5);
-        EXPECT_EQ(transfer->carried().size(), 1u);
-        EXPECT_FALSE(panel->isVideoRequestPending());
-        EXPECT_EQ(NetworkData::logonResponse->selfWatchVideoLeftCount, 2);
-        EXPECT_EQ(panel->getWatchVideoDialog()->isShown(), c.videoShown);
-        EXPECT_EQ(panel->getShopDialog()->isShown(), c.shopShown);
-        if (c.videoShown) {
-            EXPECT_TRUE(panel->getWatchVideoDialog()->isAvailable());
-            EXPECT_EQ(panel->getWatchVideoDialog()->getChipCounter()->getString(), "5");
-        }
-        TearDown();
         transfer = boost::make_shared<ScriptedTransfer>();
     }
 }

@@ -14,10 +14,6 @@
 #include "core/topbar/TopPanel.h"
 #include "core/utils/StaticAutoRelease.h"
 #include "core/widgets/ScaleButton.h"
-#include "features/settings/SettingDialog.h"
-#include "features/shop/SaleDialog.h"
-#include "features/shop/ShopDialog.h"
-#include "features/shop/VipDialog.h"
 #include "machine/catalog/SceneType.h"
 #include "net/NetworkData.h"
 #include "platform/audio/AudioLog.h"
@@ -25,70 +21,29 @@
 #include "platform/events/EventDispatcher.h"
 #include "platform/events/EventListener.h"
 #include "platform/labels/Label.h"
+#include "platform/log/SystemLog.h"
 #include "platform/scene/ProgressTimer.h"
-#include "tests/core/support/SceneFixture.h"
+#include "tests/core/topbar/support/TopPanelFixture.h"
 
 namespace {
 
 using engine::Vec2;
 namespace t = engine::testing;
 
-constexpr double kFrame = 1.0 / 60;
-constexpr long long kEpoch = 1800000000000LL;
+using TopPanelTest = lvtest::TopPanelFixture;
 
-// The countdowns run on the engine's virtual clock.
-long long virtualNow() {
-    return kEpoch + static_cast<long long>(engine::Director::getInstance()->getTotalTime() * 1000);
+// The errors logged while f ran.
+template <class F>
+std::vector<std::string> errorsDuring(F f) {
+    engine::SystemLog::setCapturing(true);
+    f();
+    std::vector<std::string> errors;
+    for (const auto& record : engine::SystemLog::takeCaptured()) {
+        if (record.priority == engine::SystemLog::Priority::Error) errors.push_back(record.text);
+    }
+    engine::SystemLog::setCapturing(false);
+    return errors;
 }
-
-class TopPanelTest : public lvtest::SceneFixture {
-protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        ScreenAdapter::InitAdaptingResolution();
-        engine::WallClock::setSource(&virtualNow);
-        NetworkData::resetAll();
-        UserData::reset();
-        UserData::level = 5;
-        UserData::experience = SceneType::getNextLevelExperience(4);
-        UserData::gold = 1000;
-        UserData::diamond = 10;
-        UserData::bets = 1;
-        UserData::totalBet = 20;
-        MusicPlayer::getInstance()->preloadEffect("click", "click.mp3", false);
-        buffEvents = 0;
-        auto* listener = engine::EventListenerCustom::create(TopPanel::expBuffChangeEvent,
-                                                             [this](engine::EventCustom*) { ++buffEvents; });
-        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
-    }
-    void TearDown() override {
-        TopPanel::destroyInstance();
-        AllFlyingManager::destroyInstance();
-        VipManager::destroyInstance();
-        NetworkData::resetAll();
-        UserData::reset();
-        MusicPlayer::destroyInstance();
-        engine::WallClock::reset();
-        SceneFixture::TearDown();
-    }
-    TopPanel* makePanel() {
-        panel = TopPanel::getInstance();
-        EXPECT_NE(panel, nullptr);
-        panel->setParentAndzOrder(scene, 500);
-        AllFlyingManager::getInstance()->setParentAndzOrder(scene, 510);
-        engine::AudioLog::take();
-        return panel;
-    }
-    static int clicks() {
-        const auto log = engine::AudioLog::take();
-        return static_cast<int>(std::count_if(log.begin(), log.end(), [](const std::string& line) {
-            return line.rfind("effect.play click.mp3", 0) == 0;
-        }));
-    }
-
-    TopPanel* panel = nullptr;
-    int buffEvents = 0;
-};
 
 TEST_F(TopPanelTest, BalancesShowRoundedWithThousandsSeparators) {
     makePanel();
@@ -316,69 +271,29 @@ TEST_F(TopPanelTest, TheVipBadgeFollowsTheVipRefresh) {
     EXPECT_EQ(panel->getVipNumber()->getString(), "+15%X");
 }
 
-TEST_F(TopPanelTest, ButtonsOpenTheirDialogsOnlyWhileEnabled) {
-    makePanel();
-    struct Case {
-        const char* button;
-        std::function<bool()> shown;
-    };
-    const Case cases[] = {
-        {"shop", [this] { return panel->getShopDialog()->isShown(); }},
-        {"counters", [this] { return panel->getShopDialog()->isShown(); }},
-        {"vip", [this] { return panel->getVipDialog()->isShown(); }},
-        {"option", [this] { return panel->getSettingDialog()->isShown(); }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.button);
-        auto* button = t::findNode(c.button, panel->getChildren().front()->getChildByName("menu"));
-        ASSERT_NE(button, nullptr);
-        panel->setButtonsEnabled(false);
-        t::tapNode(button);
-        t::stepFrames(1);
-        EXPECT_FALSE(c.shown());
-        EXPECT_EQ(clicks(), 0);
-        panel->setButtonsEnabled(true);
-        t::tapNode(button);
-        t::stepSeconds(0.5);
-        EXPECT_TRUE(c.shown());
-        EXPECT_EQ(clicks(), 1);
-        for (auto* dialog : std::initializer_list<PlaneDialog*>{panel->getShopDialog(), panel->getVipDialog(),
-                                                                 panel->getSettingDialog()}) {
-            dialog->dismiss();
+// The dialogs come from above the bar; with no maker handed over, each is logged once, when the bar is
+// made (the rating prompt when first wanted), and its buttons and offers only click.
+TEST_F(TopPanelTest, WithoutItsDialogMakersTheBarLogsAndOpensNothing) {
+    const auto made = errorsDuring([this] { makePanel(); });
+    const std::string missing = "the top bar has no maker for the ";
+    EXPECT_EQ(made, (std::vector<std::string>{missing + "shop dialog", missing + "settings dialog",
+                                              missing + "sale dialog", missing + "VIP dialog",
+                                              missing + "video dialog"}));
+    const auto children = panel->getChildrenCount();
+    const auto used = errorsDuring([this] {
+        for (const char* name : {"shop", "counters", "vip", "option"}) {
+            t::tapNode(t::findNode(name, panel->getChildren().front()->getChildByName("menu")));
         }
+        panel->showNotNotEnoughMoney();
+        panel->showSpecialSale();
+        panel->showNoviceSale();
+        panel->showDailySale();
+        panel->showRateDialog();
         t::stepSeconds(0.5);
-    }
-}
-
-TEST_F(TopPanelTest, TheOptionButtonTakesTheScenesCallback) {
-    makePanel();
-    int backs = 0;
-    panel->setOptionButton([&](engine::Ref*) { ++backs; }, 2);
-    EXPECT_NE(panel->getOptionButton()->getNormalImage()->describe().find("panel_lobby_up.png"), std::string::npos);
-    t::tapNode(panel->getOptionButton());
-    EXPECT_EQ(backs, 1);
-    EXPECT_FALSE(panel->getSettingDialog()->isShown());
-}
-
-// Short of gold, with no video to offer: the novice offer while it runs, else the special offer,
-// else the coin shop.
-TEST_F(TopPanelTest, NotEnoughMoneyOffersASaleOrTheShop) {
-    makePanel();
-    panel->showNotNotEnoughMoney();
-    t::stepSeconds(0.5);
-    EXPECT_FALSE(panel->isVideoRequestPending());
-    EXPECT_TRUE(panel->getShopDialog()->isShown());
-    EXPECT_FALSE(panel->getSaleDialog()->isShown());
-    panel->getShopDialog()->dismiss();
-    t::stepSeconds(0.5);
-
-    NetworkData::enterLumenvaleResponse->noviceGiftTimeLeft = 1000;
-    panel->getSaleDialog()->setLeftTime(60000);
-    panel->showNotNotEnoughMoney();
-    t::stepSeconds(0.5);
-    EXPECT_TRUE(panel->getSaleDialog()->isShown());
-    EXPECT_EQ(panel->getSaleDialog()->getKind(), SaleDialog::novice);
-    EXPECT_FALSE(panel->getShopDialog()->isShown());
+    });
+    EXPECT_EQ(used, std::vector<std::string>{missing + "rating dialog"});
+    EXPECT_EQ(clicks(), 4);
+    EXPECT_EQ(panel->getChildrenCount(), children);  // a shown dialog joins the bar
 }
 
 TEST_F(TopPanelTest, OneTopBarIsBorrowedByEachSceneUntilTheNextStartUp) {

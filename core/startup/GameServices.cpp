@@ -1,0 +1,49 @@
+#include "core/startup/GameServices.h"
+
+#include "core/navigation/GameManager.h"
+#include "core/startup/AppLoading.h"
+#include "core/topbar/AccountLinker.h"
+#include "core/topbar/TopPanel.h"
+#include "features/settings/RateDialog.h"
+#include "features/settings/SettingDialog.h"
+#include "features/shop/Payment.h"
+#include "features/shop/SaleDialog.h"
+#include "features/shop/ShopDialog.h"
+#include "features/shop/VipDialog.h"
+#include "features/social/FacebookManager.h"
+#include "features/social/GooglePlusManager.h"
+#include "lobby/LumenValeLoading.h"
+#include "lobby/LumenvaleControl.h"
+#include "lobby/OnlineBonusManager.h"
+#include "lobby/WatchVideoDialog.h"
+
+void registerGameServices() {
+    TopPanel::dialogMakers = {
+        .shop = &ShopDialog::create,
+        .setting = &SettingDialog::create,
+        .sale = &SaleDialog::create,
+        .vip = &VipDialog::create,
+        .watchVideo = &WatchVideoDialog::create,
+        .rate = &RateDialog::create,
+    };
+
+    GameManager::scenes = {
+        .lumenvaleLoading = [] { if (auto* loading = LumenValeLoading::create()) loading->run(); },
+        .lumenvale = [] { if (auto* control = LumenvaleControl::create()) control->run(); },
+        .appLoading = [] { if (auto* loading = AppLoading::create()) loading->run(); },
+    };
+    GameManager::reLoginSteps = {
+        .stopOnlineTime = [] { Payment::getInstance()->stopOnlineTime(); },
+        .resetOnlineBonus = [] { OnlineBonusManager::getInstance()->reset(); },
+        .logoutFacebook = &FacebookManager::Logout,
+        .logoutGooglePlus = &GooglePlusManager::logout,
+    };
+    GameManager::installDialogActions();
+
+    // The social sign-in and sign-out stay as the social feature leaves them.
+    AccountLinker::services.identity = [](bool facebook) {
+        return facebook ? AccountLinker::Identity{FacebookManager::userId, FacebookManager::userName}
+                        : AccountLinker::Identity{GooglePlusManager::userId, GooglePlusManager::userName};
+    };
+    AccountLinker::services.reLogin = &GameManager::reLoginGame;
+}
