@@ -69,11 +69,19 @@ function(lv_test_folder prefix)
   endif()
 endfunction()
 
-# A library made of every .cpp below the current folder, except the folders listed in EXCLUDE and
-# the files (paths relative to the folder) listed in EXCLUDE_FILES, which another library builds.
+# A library made of every .cpp below the current folder, except those of the folders inside it that
+# are libraries of their own (they have a CMakeLists.txt), of the folders listed in EXCLUDE and the
+# files (paths relative to the folder) listed in EXCLUDE_FILES, which another target builds.
+# PUBLIC_LIBS and PRIVATE_LIBS are the libraries it links to, all of them below it in LV_FOLDERS.
 function(lv_folder_library name)
   cmake_parse_arguments(L "" "" "EXCLUDE;EXCLUDE_FILES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE _libraries CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(lists IN LISTS _libraries)
+    get_filename_component(_folder ${lists} DIRECTORY)
+    file(RELATIVE_PATH _folder ${CMAKE_CURRENT_SOURCE_DIR} ${_folder})
+    list(APPEND L_EXCLUDE ${_folder})
+  endforeach()
   foreach(ex IN LISTS L_EXCLUDE)
     list(FILTER _sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${ex}/")
   endforeach()
