@@ -69,6 +69,18 @@ function(lv_test_folder prefix)
   endif()
 endfunction()
 
+# Proves that a library links alone: a program made of every object of the library (not only those
+# something calls), linked only to the libraries it declares. A call into a library it does not link
+# to, one above it in LV_FOLDERS, is an undefined symbol and fails the build. Every build makes it,
+# the ThreadSanitizer one (which builds only lv_threaded_tests) included. A program rather than a
+# shared library: that needs position-independent code throughout, and clang's sanitizer builds leave
+# their runtime out of shared libraries.
+function(lv_links_alone name)
+  add_executable(${name}_links_alone ${CMAKE_SOURCE_DIR}/cmake/LinksAlone.cpp)
+  target_link_libraries(${name}_links_alone PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}>")
+  add_dependencies(lv_threaded_tests ${name}_links_alone)
+endfunction()
+
 # A library made of every .cpp below the current folder, except those of the folders inside it that
 # are libraries of their own (they have a CMakeLists.txt), of the folders listed in EXCLUDE and the
 # files (paths relative to the folder) listed in EXCLUDE_FILES, which another target builds.
@@ -93,6 +105,7 @@ function(lv_folder_library name)
     lv_warnings(${name})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS})
+    lv_links_alone(${name})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
