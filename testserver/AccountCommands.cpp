@@ -47,8 +47,8 @@ std::string packageNameOf(const std::string& body) {
     rapidjson::Document doc;
     doc.Parse(body.c_str(), body.size());
     if (doc.HasParseError() || !doc.IsObject()) return {};
-    auto it = doc.FindMember("packageName");
-    return it != doc.MemberEnd() && it->value.IsString() ? it->value.GetString() : "";
+    const char* key = "packageName";
+    return doc.HasMember(key) && doc[key].IsString() ? doc[key].GetString() : "";
 }
 
 bool isJsonObject(const std::string& body) {

@@ -21,12 +21,10 @@ std::optional<Package> parseRecord(const std::string& json) {
     if (doc.HasParseError() || !doc.IsObject()) return std::nullopt;
     Package p;
     auto text = [&](const char* key) {
-        auto it = doc.FindMember(key);
-        return it != doc.MemberEnd() && it->value.IsString() ? std::string(it->value.GetString()) : std::string();
+        return doc.HasMember(key) && doc[key].IsString() ? std::string(doc[key].GetString()) : std::string();
     };
     auto flag = [&](const char* key) {
-        auto it = doc.FindMember(key);
-        return it != doc.MemberEnd() && it->value.IsBool() && it->value.GetBool();
+        return doc.HasMember(key) && doc[key].IsBool() && doc[key].GetBool();
     };
     p.name = text("name");
     p.version = text("version");
