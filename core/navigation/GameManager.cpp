@@ -82,8 +82,12 @@ void GameManager::gotoGameScene(int venueId) {
 
 void GameManager::gotoBonusGame(int bonusId) {
     _placeType = PlaceKind::BONUS_GAME;
-    // The machine stays underneath; the bonus games start here once they exist (BonusFactory::load).
-    logx::warn("the bonus game %d is not available yet", bonusId);
+    // The machine stays underneath; only the kind of place changes.
+    if (!scenes.bonusGame) {
+        logx::error("navigation was not given %s", "the bonus games");
+        return;
+    }
+    scenes.bonusGame(bonusId);
 }
 
 void GameManager::gotoMiniGame(int) { _placeType = PlaceKind::MINI_GAME; }

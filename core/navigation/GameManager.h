@@ -29,6 +29,7 @@ public:
         std::function<void()> lumenvaleLoading;  // the world map behind its loading scene
         std::function<void()> lumenvale;         // the world map at once
         std::function<void()> appLoading;        // the start-up scene
+        std::function<void(int)> bonusGame;      // a venue's bonus game over the machine
     };
     struct ReLoginSteps {
         std::function<void()> stopOnlineTime;

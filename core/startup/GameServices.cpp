@@ -1,5 +1,6 @@
 #include "core/startup/GameServices.h"
 
+#include "bonus/BonusFactory.h"
 #include "core/navigation/GameManager.h"
 #include "core/startup/AppLoading.h"
 #include "core/topbar/AccountLinker.h"
@@ -31,6 +32,7 @@ void registerGameServices() {
         .lumenvaleLoading = [] { if (auto* loading = LumenValeLoading::create()) loading->run(); },
         .lumenvale = [] { if (auto* control = LumenvaleControl::create()) control->run(); },
         .appLoading = [] { if (auto* loading = AppLoading::create()) loading->run(); },
+        .bonusGame = &BonusFactory::load,
     };
     GameManager::reLoginSteps = {
         .stopOnlineTime = [] { Payment::getInstance()->stopOnlineTime(); },

@@ -1,0 +1,51 @@
+#include "bonus/BonusFactory.h"
+
+#include "core/log/logx.h"
+#include "platform/base/Create.h"
+#include "platform/director/Director.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/TransitionScene.h"
+
+namespace {
+
+// Stands in for a bonus game that is not built yet: says so and goes back to the machine.
+class PendingBonusGame : public engine::Node {
+public:
+    static PendingBonusGame* create(int bonusId) {
+        auto* game = new PendingBonusGame();
+        game->bonusId_ = bonusId;
+        return engine::made(game);
+    }
+    bool init() override {
+        if (!Node::init()) return false;
+        setName("PendingBonusGame");
+        return true;
+    }
+    void onEnterTransitionDidFinish() override {
+        Node::onEnterTransitionDidFinish();
+        if (leaving_) return;
+        leaving_ = true;
+        logx::warn("the bonus game %d is not available yet", bonusId_);
+        engine::Director::getInstance()->popSceneWithTransition<engine::TransitionFade>(BonusFactory::kReturnFade);
+    }
+
+private:
+    int bonusId_ = 0;
+    bool leaving_ = false;
+};
+
+}  // namespace
+
+bool BonusFactory::isBonusId(int bonusId) { return (bonusId >= 0 && bonusId <= 15) || bonusId == 1000 || bonusId == 1001; }
+
+void BonusFactory::load(int bonusId) {
+    if (!isBonusId(bonusId)) {
+        logx::warn("error bonusId while create bonus loading object, bonusId:%d", bonusId);
+        return;
+    }
+    PendingBonusGame* game = PendingBonusGame::create(bonusId);
+    if (!game) return;
+    auto* scene = engine::Scene::create();
+    scene->addChild(game);
+    engine::Director::getInstance()->pushScene(scene);
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+
+#include "platform/base/Geometry.h"
+#include "platform/scene/Node.h"
+
+class DialogDelegate;
+class FlyingExp;
+class FreeSpinBox;
+class GameBaseControl;
+
+namespace engine {
+class Label;
+class MenuItem;
+class ParticleSystemQuad;
+}  // namespace engine
+
+// The base of every machine screen. The controllers and presentations drive a screen through the
+// thirteen operations below, in this slot order, and read or write the widgets it builds; every
+// operation does nothing here.
+//
+// The screens know some of these members by other names; they are the same members:
+//   bigIconLayer = reelLayers[0]       rowLayers = reelLayers[3..5]   reelOverlay = effectLayer
+//   highlightLayer = showCellLayer     cellBgBatch = backdropLayer    paytableButton = payTableButton
+//   autoButton = autoSpinButton        missionSprite = missionProgress betLabel = lineBetLabel
+//   messageLabel = infoLabel           fruitSpecialWinDialog = fruitSpecialDialog
+//   aquariumSpecialWin = specialWinDialog  fiveWinDialog = fiveOfAKindDialog  cardsShown = cardShowPending
+class GameBaseView : public engine::Node {
+public:
+    // The screen most recently constructed.
+    static GameBaseView* __INSTANCE;
+
+    GameBaseView();
+    ~GameBaseView() override;
+
+    virtual bool initWithControl(GameBaseControl* control);
+    virtual void updateLabel() {}
+    virtual void updateBetLabel() {}
+    virtual void onSpinStart() {}
+    virtual void onSpinFinished() {}
+    virtual void showResult() {}
+    virtual void setButtonEnabled(bool enabled) {}
+    virtual void showParticle(const engine::Vec2& point) {}
+    virtual void hideParticle() {}
+    virtual void moveParticle(const engine::Vec2& point) {}
+    virtual void pauseParticle() {}
+    virtual void autoSpinStart() {}
+    virtual void stopAutoSpin() {}
+
+    // Indexed by the rows of a reel: 3, 4 and 5 hold the reels' cells, 0 the big-icon block.
+    std::array<engine::Node*, 7> reelLayers{};
+    engine::Node* effectLayer = nullptr;
+    engine::Node* showCellLayer = nullptr;
+    engine::Node* lineLayer = nullptr;
+    engine::Node* backdropLayer = nullptr;
+    engine::Node* frameLayer = nullptr;
+    FreeSpinBox* freeSpinBox = nullptr;
+    engine::MenuItem* payTableButton = nullptr;
+    engine::MenuItem* subBetButton = nullptr;
+    engine::MenuItem* addBetButton = nullptr;
+    engine::MenuItem* maxBetButton = nullptr;
+    engine::MenuItem* spinButton = nullptr;
+    engine::MenuItem* autoSpinButton = nullptr;
+    engine::Node* missionButton = nullptr;
+    engine::Node* missionProgress = nullptr;
+    engine::Node* lineBetLabel = nullptr;
+    engine::Node* totalBetLabel = nullptr;
+    engine::Label* winLabel = nullptr;
+    double jackpotValue = 0;
+    engine::Label* infoLabel = nullptr;
+    // Celebrations: the screen makes each once and points its after-dismiss callback at the
+    // presentation's next step; the presentation only calls show().
+    DialogDelegate* jackpotDialog = nullptr;
+    DialogDelegate* megaWinDialog = nullptr;
+    DialogDelegate* bigWinDialog = nullptr;
+    DialogDelegate* fruitSpecialDialog = nullptr;
+    DialogDelegate* specialWinDialog = nullptr;
+    DialogDelegate* fiveOfAKindDialog = nullptr;
+    DialogDelegate* freeSpinDialog = nullptr;
+    DialogDelegate* levelUpDialog = nullptr;
+    DialogDelegate* paytableDialog = nullptr;
+    DialogDelegate* missionDialog = nullptr;
+    bool autoSpin = false;
+    GameBaseControl* control = nullptr;  // the owner, not retained
+    bool cardShowPending = false;
+
+    // Only the screens use these.
+    bool buttonEnabled = true;
+    engine::Node* expChangeHint = nullptr;
+    FlyingExp* flyingExp = nullptr;
+    engine::ParticleSystemQuad* trailParticle = nullptr;
+};
