@@ -94,7 +94,7 @@ TEST_F(NavigationTest, PlaceIdsDispatchToTheirKind) {
         {5, Kind::LUMENVALE, 0, "LumenValeLoading"},
         {0, Kind::LUMENVALE, 0, "LumenValeLoading"},
         {10000, Kind::MISSION, 10000, ""},
-        {30003, Kind::BONUS_GAME, 10000, ""},  // a bonus game keeps the place it runs over
+        {30003, Kind::BONUS_GAME, 10000, "PendingBonusGame"},  // over the place it keeps
         {40002, Kind::MINI_GAME, 10000, ""},
     };
     for (const Case& c : cases) {
@@ -119,6 +119,18 @@ TEST_F(NavigationTest, PreviousPlaceRightAfterStartUpIsTheWorldMap) {
     GameManager::gotoPreviousPlace();
     EXPECT_EQ(UserData::placeId, 0);
     EXPECT_EQ(UserData::prevPlaceId, 20003);
+}
+
+TEST_F(NavigationTest, ABonusGameRunsOverTheMachineAndGivesItBack) {
+    GameManager::gotoGameScene(3);
+    engine::Scene* machine = engine::Director::getInstance()->getRunningScene();
+    GameManager::gotoBonusGame(3);
+    EXPECT_EQ(runningRoot(), "PendingBonusGame");
+    EXPECT_EQ(GameManager::_placeType, Kind::BONUS_GAME);
+    EXPECT_EQ(UserData::placeId, 20003);
+    engine::testing::stepSeconds(1.0);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), machine);
+    EXPECT_EQ(engine::Director::getInstance()->getSceneCount(), 1u);
 }
 
 TEST_F(NavigationTest, UnknownVenueIsLoggedAndTheMoveStays) {
