@@ -73,6 +73,7 @@ TEST_F(ControllerTest, GesturesOnTheReelArea) {
         t::stepFrames(1);
         control->idle = !c.busy;
         view->calls.clear();
+        shopOpened = 0;
 
         c.gesture(inside(), outside());
         ASSERT_EQ(spin->spins.size(), c.spins);
@@ -88,6 +89,7 @@ TEST_F(ControllerTest, GesturesOnTheReelArea) {
         } else {
             EXPECT_FLOAT_EQ(UserData::gold, c.gold);
         }
+        EXPECT_EQ(shopOpened, c.gold < 100 ? 1 : 0) << "too little gold opens the coin offer";
         if (*c.seen) { EXPECT_TRUE(view->saw(c.seen)); }
         if (c.busy) { EXPECT_TRUE(control->particleShown); }
         if (!c.spins && !c.busy) { EXPECT_FALSE(view->saw("buttons off")); }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/audio/MusicPlayer.h"
+#include "core/dialog/DialogDelegate.h"
 #include "core/data/UserData.h"
 #include "core/tutorial/TutorialManager.h"
 #include "core/utils/StaticAutoRelease.h"
@@ -23,6 +24,25 @@
 #include "tests/platform/ScratchFolder.h"
 
 namespace lvtest {
+
+// The coin shop the top bar offers when the gold is short; counts its openings.
+class CountingShop : public DialogDelegate {
+public:
+    static CountingShop* create(int* opened) {
+        auto* shop = new CountingShop();
+        shop->opened_ = opened;
+        return engine::made(shop);
+    }
+    void setParentAndzOrder(engine::Node*, int) override {}
+    void resetParentAndzOrder() override {}
+    void show() override { ++*opened_; }
+    void dismiss() override {}
+    void onShowActionFinished() override {}
+    void onDismissActionFinished() override {}
+
+private:
+    int* opened_ = nullptr;
+};
 
 // A screen that writes down what the machine asks of it.
 class RecordingView : public GameBaseView {
@@ -104,11 +124,13 @@ protected:
         UserData::bets = 5;
         UserData::expBuff = 0;
         UserData::experience = 0;
+        TopPanel::dialogMakers.shop = [this](engine::Node*, int) { return CountingShop::create(&shopOpened); };
         makePanel();
     }
     void TearDown() override {
         TutorialManager::destroyInstance();
         StaticAutoRelease::purge();
+        TopPanel::dialogMakers.shop = nullptr;
         TopPanelFixture::TearDown();
         engine::SystemLog::takeCaptured();
         engine::SystemLog::setCapturing(false);
@@ -145,6 +167,7 @@ protected:
     static bool musicPaused() { return engine::BackgroundMusicPlayer::getInstance()->isPaused(); }
 
     ScratchFolder device;
+    int shopOpened = 0;
     RecordingView* view = nullptr;
     FakeSpin* spin = nullptr;
     FakeShow* show = nullptr;
