@@ -21,11 +21,25 @@ class ParticleSystemQuad;
 // operation does nothing here.
 //
 // The screens know some of these members by other names; they are the same members:
-//   bigIconLayer = reelLayers[0]       rowLayers = reelLayers[3..5]   reelOverlay = effectLayer
-//   highlightLayer = showCellLayer     cellBgBatch = backdropLayer    paytableButton = payTableButton
-//   autoButton = autoSpinButton        missionSprite = missionProgress betLabel = lineBetLabel
-//   messageLabel = infoLabel           fruitSpecialWinDialog = fruitSpecialDialog
-//   aquariumSpecialWin = specialWinDialog  fiveWinDialog = fiveOfAKindDialog  cardsShown = cardShowPending
+//
+//   screens' name            member here
+//   bigIconLayer             reelLayers[0]
+//   rowLayers                reelLayers[3], [4], [5]
+//   reelOverlay              effectLayer
+//   highlightLayer           showCellLayer
+//   cellBgBatch              backdropLayer
+//   paytableButton           payTableButton
+//   autoButton               autoSpinButton
+//   missionSprite            missionProgress
+//   betLabel                 lineBetLabel
+//   messageLabel             infoLabel
+//   fruitSpecialWinDialog    fruitSpecialDialog
+//   aquariumSpecialWin       specialWinDialog
+//   fiveWinDialog            fiveOfAKindDialog
+//   cardsShown               cardShowPending
+//
+// lineLayer, frameLayer, freeSpinBox, the other buttons and dialogs, winLabel, control and autoSpin
+// have one name everywhere.
 class GameBaseView : public engine::Node {
 public:
     // The screen most recently constructed.
