@@ -190,7 +190,6 @@ TEST_F(ControllerTest, ExperienceCountsBuffAndVipAndStartsFromTheReply) {
     NetworkData::spinResponse->experience = 5000;
     control->onSpinStart(0, 0);
     EXPECT_DOUBLE_EQ(UserData::experience, 7400);
-    VipManager::setLogonTable({}, 0, 0);
 }
 
 TEST_F(ControllerTest, ABuffChangeInTheReplyIsSettledAndAnnounced) {

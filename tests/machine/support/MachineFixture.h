@@ -131,6 +131,7 @@ protected:
         TutorialManager::destroyInstance();
         StaticAutoRelease::purge();
         TopPanel::dialogMakers.shop = nullptr;
+        VipManager::setLogonTable({}, 0, -1);
         TopPanelFixture::TearDown();
         engine::SystemLog::takeCaptured();
         engine::SystemLog::setCapturing(false);
