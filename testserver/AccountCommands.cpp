@@ -47,8 +47,7 @@ std::string packageNameOf(const std::string& body) {
     rapidjson::Document doc;
     doc.Parse(body.c_str(), body.size());
     if (doc.HasParseError() || !doc.IsObject()) return {};
-    auto it = doc.FindMember("packageName");
-    return it != doc.MemberEnd() && it->value.IsString() ? it->value.GetString() : "";
+    return doc.HasMember("packageName") && doc["packageName"].IsString() ? doc["packageName"].GetString() : "";
 }
 
 bool isJsonObject(const std::string& body) {
