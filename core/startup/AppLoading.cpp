@@ -290,6 +290,10 @@ void AppLoading::onUserLoginFinished(int, void*) {
         networkFinished = true;
         loadEnded();
     }));
+    // The top bar and the fly layer need nothing past the login reply: built while the purchase
+    // upload (or the last resource stages) is still under way, they are ready when `loadEnded`
+    // asks for them (which they already are when it ran just now).
+    TopPanel::getInstance();
 }
 
 void AppLoading::startSalesStep() {
