@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/HeadlessStore.h"
+#include "app/MissingAssetList.h"
 #include "app/RoadObserver.h"
 #include "core/data/SlotConfig.h"
 #include "core/host/NativeBridge.h"
@@ -131,6 +132,8 @@ int HeadlessGame::run(const HeadlessOptions& options, std::FILE* out) {
     store.install(*engine::JniHelper::headlessHost());
     for (const std::string& product : options.pendingPurchases) store.buy(product);
 
+    // Beside the game's own logs (its log folder is "download/logs/" of the writable folder).
+    MissingAssetList missing(writable + "download/logs/missing-assets.log");
     RoadObserver observer(print);
     if (!options.screenshots.empty()) observer.setScreenshotFolder(absoluteFolder(options.screenshots));
 
@@ -148,6 +151,10 @@ int HeadlessGame::run(const HeadlessOptions& options, std::FILE* out) {
             print("the launch failed");
         }
         if (!store.unconsumed().empty()) print("store: " + std::to_string(store.unconsumed().size()) + " purchase(s) not yet credited");
+        if (missing.count() > 0) {
+            print("missing assets: " + std::to_string(missing.count()) + ", drawn as placeholders; " +
+                  (missing.written() ? "listed in " + missing.path() : "logged, the list file could not be made"));
+        }
     }
     dropWorkersHandBacks();
     // What the game saved is on disk before the app is gone, and the store goes with it.

@@ -1,12 +1,16 @@
 // Launch to the world map with --fast against the local test server, against the plain libcurl round
-// trips of the same requests (version, probe, login, purchase upload). Target: the road takes at most
-// twice its requests' own time. Each iteration times one of each in turn, so a busy machine slows both
-// alike; the figures and their ratio are printed at the end, for two devices:
+// trips of the same requests (version, probe, login, purchase upload). Each iteration times one of each
+// in turn, so a busy machine slows both alike; the figures and their ratio are printed at the end, for
+// two devices:
 //   returning  the device of the previous launch, with a purchase left pending since: the usual launch;
 //   first      a device that has never run the game: the launch also makes the device's folders, log
-//              files, identity and certificate copy.
+//              files, identity and certificate copy;
+// and two networks:
+//   loopback   replies at once: the ratio mostly weighs the game's own start-up work; target: the road
+//              takes at most twice its requests' own time;
+//   phone      every reply 25 ms late, as a phone on Wi-Fi sees it; target: at most 1.1 times.
 //
-//   cmake --preset release -B build/release && cmake --build build/release --target bench_startup
+//   cmake --preset release && cmake --build --preset release --target bench_startup
 //   build/release/bench/bench_startup
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -34,18 +38,28 @@ struct Totals {
 };
 
 enum Device { RETURNING, FIRST_LAUNCH };
+enum Network { LOOPBACK, PHONE };
+
+// What a phone on Wi-Fi waits for each reply.
+constexpr std::chrono::milliseconds kPhoneReplyDelay{25};
 
 struct Figures {
     Totals road;
     Totals requests;
 };
-Figures figures[2];
+Figures figures[2][2];  // by network, then device
 
-testserver::TestServer& server() {
-    static testserver::TestServer instance;
-    static const bool started = instance.start();
-    if (!started) std::fprintf(stderr, "the local test server did not start\n");
-    return instance;
+testserver::ServerOptions serverOptions(Network network) {
+    testserver::ServerOptions options;
+    if (network == PHONE) options.replyDelay = kPhoneReplyDelay;
+    return options;
+}
+
+// One server per network.
+testserver::TestServer& server(Network network) {
+    static testserver::TestServer servers[] = {testserver::TestServer(serverOptions(LOOPBACK)),
+                                               testserver::TestServer(serverOptions(PHONE))};
+    return servers[network];
 }
 
 std::string scratch() {
@@ -92,10 +106,10 @@ private:
 
 // One launch of the prepared device: the seconds from launch to the world map, or nothing when it did
 // not show.
-std::optional<double> launch() {
+std::optional<double> launch(testserver::TestServer& server) {
     HeadlessOptions options;
     options.writable = scratch();
-    options.server = server().root();
+    options.server = server.root();
     options.fast = true;
     options.maxSeconds = 30;
     WorldMapClock worldMap;
@@ -114,19 +128,19 @@ struct Request {
 };
 
 // The requests of the last road as the server saw them.
-std::vector<Request> lastRoadRequests() {
+std::vector<Request> lastRoadRequests(testserver::TestServer& server) {
     std::vector<Request> requests;
     for (const char* command : {"version", "hello", "login", "iap"}) {
-        auto entry = server().journal().last(command);
+        auto entry = server.journal().last(command);
         if (entry) requests.push_back({entry->command, entry->method, entry->body});
     }
     return requests;
 }
 
-bool send(const Request& r) {
+bool send(testserver::TestServer& server, const Request& r) {
     CURL* curl = curl_easy_init();
     if (curl == nullptr) return false;
-    const std::string url = server().root() + r.command;
+    const std::string url = server.root() + r.command;
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     if (r.method == "HEAD") {
@@ -146,11 +160,17 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 
 void BM_RoadAgainstItsRequests(benchmark::State& state) {
     const auto device = static_cast<Device>(state.range(0));
-    Figures& out = figures[device];
+    const auto network = static_cast<Network>(state.range(1));
+    testserver::TestServer& to = server(network);
+    if (!to.start()) {
+        state.SkipWithError("the local test server did not start");
+        return;
+    }
+    Figures& out = figures[network][device];
     // A first road, untimed: it leaves a returning device behind and shows the requests to copy.
     wipeDevice();
     buyBeforeLaunch();
-    const std::vector<Request> requests = launch().has_value() ? lastRoadRequests() : std::vector<Request>();
+    const std::vector<Request> requests = launch(to).has_value() ? lastRoadRequests(to) : std::vector<Request>();
     if (requests.size() < 4) {
         state.SkipWithError("no road to copy the requests from");
         return;
@@ -158,7 +178,7 @@ void BM_RoadAgainstItsRequests(benchmark::State& state) {
     for (auto _ : state) {
         auto start = Clock::now();
         for (const Request& r : requests) {
-            if (!send(r)) {
+            if (!send(to, r)) {
                 state.SkipWithError("a plain request failed");
                 return;
             }
@@ -170,7 +190,7 @@ void BM_RoadAgainstItsRequests(benchmark::State& state) {
         if (device == FIRST_LAUNCH) wipeDevice();
         buyBeforeLaunch();
         state.ResumeTiming();
-        const std::optional<double> road = launch();
+        const std::optional<double> road = launch(to);
         if (!road) {
             state.SkipWithError("the road did not reach the world map");
             return;
@@ -180,21 +200,30 @@ void BM_RoadAgainstItsRequests(benchmark::State& state) {
     }
 }
 
-void printFigures(const char* device, const Figures& f) {
+void printFigures(const char* launch, const Figures& f, const char* target) {
+    if (f.road.runs == 0) return;  // not run (filtered out, or it failed)
     const double road = f.road.mean() * 1000;
     const double requests = f.requests.mean() * 1000;
-    std::printf("%s: road to the world map %.2f ms; its requests alone %.2f ms; ratio %.2f (target at most 2)\n",
-                device, road, requests, requests > 0 ? road / requests : 0.0);
+    std::printf("%s: road to the world map %.2f ms; its requests alone %.2f ms; ratio %.2f (target at most %s)\n",
+                launch, road, requests, requests > 0 ? road / requests : 0.0, target);
 }
 
 }  // namespace
 
 BENCHMARK(BM_RoadAgainstItsRequests)
-    ->ArgName("first_launch")
-    ->Arg(RETURNING)
-    ->Arg(FIRST_LAUNCH)
+    ->ArgNames({"first_launch", "phone"})
+    ->Args({RETURNING, LOOPBACK})
+    ->Args({FIRST_LAUNCH, LOOPBACK})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(60)
+    ->Repetitions(3);
+// A phone's road takes a tenth of a second or more: fewer iterations give as steady a figure.
+BENCHMARK(BM_RoadAgainstItsRequests)
+    ->ArgNames({"first_launch", "phone"})
+    ->Args({RETURNING, PHONE})
+    ->Args({FIRST_LAUNCH, PHONE})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15)
     ->Repetitions(3);
 
 int main(int argc, char** argv) {
@@ -202,9 +231,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    printFigures("returning device", figures[RETURNING]);
-    printFigures("first launch", figures[FIRST_LAUNCH]);
-    server().stop();
+    printFigures("returning device", figures[LOOPBACK][RETURNING], "2");
+    printFigures("first launch", figures[LOOPBACK][FIRST_LAUNCH], "2");
+    printFigures("returning device, phone network", figures[PHONE][RETURNING], "1.1");
+    printFigures("first launch, phone network", figures[PHONE][FIRST_LAUNCH], "1.1");
+    for (Network network : {LOOPBACK, PHONE}) server(network).stop();
     curl_global_cleanup();
     return 0;
 }

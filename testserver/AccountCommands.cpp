@@ -47,8 +47,7 @@ std::string packageNameOf(const std::string& body) {
     rapidjson::Document doc;
     doc.Parse(body.c_str(), body.size());
     if (doc.HasParseError() || !doc.IsObject()) return {};
-    const char* key = "packageName";
-    return doc.HasMember(key) && doc[key].IsString() ? doc[key].GetString() : "";
+    return doc.HasMember("packageName") && doc["packageName"].IsString() ? doc["packageName"].GetString() : "";
 }
 
 bool isJsonObject(const std::string& body) {

@@ -20,12 +20,11 @@ std::optional<Package> parseRecord(const std::string& json) {
     doc.Parse(json.c_str(), json.size());
     if (doc.HasParseError() || !doc.IsObject()) return std::nullopt;
     Package p;
+    // HasMember rather than FindMember: clang finds the member iterators' comparison ambiguous in C++20.
     auto text = [&](const char* key) {
         return doc.HasMember(key) && doc[key].IsString() ? std::string(doc[key].GetString()) : std::string();
     };
-    auto flag = [&](const char* key) {
-        return doc.HasMember(key) && doc[key].IsBool() && doc[key].GetBool();
-    };
+    auto flag = [&](const char* key) { return doc.HasMember(key) && doc[key].IsBool() && doc[key].GetBool(); };
     p.name = text("name");
     p.version = text("version");
     p.forceUpdate = flag("forceUpdate");

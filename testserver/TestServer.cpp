@@ -265,7 +265,9 @@ void TestServer::handle(const httplib::Request& req, httplib::Response& res) {
             return stopping_;
         });
     }
-    if (fault && fault->kind == Fault::Kind::Delay) waitDelay(fault->delay);
+    auto delay = options_.replyDelay;
+    if (fault && fault->kind == Fault::Kind::Delay) delay += fault->delay;
+    if (delay > std::chrono::milliseconds::zero()) waitDelay(delay);
     const Reply reply = answer(entry, rule);
     const bool drop = fault && fault->kind == Fault::Kind::Drop;
     if (!drop || options_.https) applyReply(reply, fault, res);

@@ -31,6 +31,9 @@ struct ServerOptions {
     bool https = false;      // serve TLS with a certificate made for this run
     std::uint64_t seed = 1;  // the spins' generator; the same seed and scenario give the same replies
     std::string contentDir;  // the folder of content packages; empty: none offered
+    // How long every request waits before it is answered, as over a phone's network (a scenario's
+    // delay comes on top); 0 answers at once, as loopback does.
+    std::chrono::milliseconds replyDelay{0};
 };
 
 // The local game server. It listens on 127.0.0.1 only, answers every command of the client with the

@@ -96,7 +96,8 @@ std::string percentText(float percent) {
 AppLoading* AppLoading::create() {
     auto* loading = new AppLoading();
     if (!loading->init()) {
-        delete loading;
+        // Released, not deleted: a version check may still hold the scene.
+        loading->release();
         return nullptr;
     }
     loading->autorelease();
@@ -111,15 +112,21 @@ AppLoading::~AppLoading() {
 bool AppLoading::init() {
     if (!Node::init()) return false;
     setName("AppLoading");
+    // The version check goes out first and the art is built while it is under way; its reply is
+    // handled in a later frame, once the scene is whole.
+    readInfoAndCheckVersion();
     buildArt();
-    if (statusLabel_ == nullptr || progressBar_ == nullptr) return false;
+    if (statusLabel_ == nullptr || progressBar_ == nullptr) {
+        // A start-up without its scene goes no further.
+        NetworkHelper::Impl->cancel_all();
+        return false;
+    }
 
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyPressed = [](engine::EventKeyboard::KeyCode, engine::Event*) {};
     keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) { onKeyReleased(code, event); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 
-    readInfoAndCheckVersion();
     GeneralDialogManager::setParent(this);
     GeneralDialogManager::updateDialog();
     // Every start-up, a re-login included, gets a new top bar and fly layer.
@@ -290,6 +297,10 @@ void AppLoading::onUserLoginFinished(int, void*) {
         networkFinished = true;
         loadEnded();
     }));
+    // The top bar and the fly layer need nothing past the login reply: built while the purchase
+    // upload (or the last resource stages) is still under way, they are ready when `loadEnded`
+    // asks for them (which they already are when it ran just now).
+    TopPanel::getInstance();
 }
 
 void AppLoading::startSalesStep() {

@@ -29,14 +29,26 @@ void AssetPolicy::noteRequested(const std::string& kind, const std::string& name
 bool AssetPolicy::reportMissing(const std::string& kind, const std::string& name) {
     bool first = false;
     bool lenient = false;
+    MissReport report;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         requested_[kind].insert(name);
         first = missing_[kind].insert(name).second;
         lenient = mode_ == Mode::Lenient;
+        if (first) report = missReport_;
     }
-    if (first) SystemLog::write(SystemLog::Priority::Warn, "engine", "missing " + kind + ": " + name);
+    if (!first) return lenient;
+    if (report) {
+        report(kind, name);
+    } else {
+        SystemLog::write(SystemLog::Priority::Warn, "engine", "missing " + kind + ": " + name);
+    }
     return lenient;
+}
+
+void AssetPolicy::setMissReport(MissReport report) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    missReport_ = std::move(report);
 }
 
 std::vector<std::string> AssetPolicy::list(const Inventory& byKind, const std::string& kind) {
@@ -64,6 +76,7 @@ void AssetPolicy::reset() {
     mode_ = Mode::Lenient;
     requested_.clear();
     missing_.clear();
+    missReport_ = nullptr;
 }
 
 }  // namespace engine

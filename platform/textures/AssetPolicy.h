@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -30,12 +31,18 @@ public:
     // should stand in (lenient mode).
     bool reportMissing(const std::string& kind, const std::string& name);
 
+    // Where the first miss of each name goes instead of the system log (a host that lists the misses
+    // elsewhere); an empty function logs them again. Called on the thread that missed, outside the
+    // policy's lock.
+    using MissReport = std::function<void(const std::string& kind, const std::string& name)>;
+    void setMissReport(MissReport report);
+
     // Sorted names asked for (or missing) of one kind; every kind when the kind is empty, as
     // "kind name".
     std::vector<std::string> getRequested(const std::string& kind = "") const;
     std::vector<std::string> getMissing(const std::string& kind = "") const;
 
-    // Forgets the inventory and the misses; back to lenient mode.
+    // Forgets the inventory and the misses; back to lenient mode, misses logged.
     void reset();
 
 private:
@@ -48,6 +55,7 @@ private:
     Mode mode_ = Mode::Lenient;
     Inventory requested_;
     Inventory missing_;
+    MissReport missReport_;
 };
 
 }  // namespace engine

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/fly/AllFlyingManager.h"
 #include "core/loading/ILoading.h"
 #include "core/navigation/GameManager.h"
+#include "core/topbar/TopPanel.h"
 #include "net/dao/lumenvale_types.h"
 #include "platform/scene/Scene.h"
 #include "tests/app/support/RoadFixture.h"
@@ -245,6 +247,24 @@ TEST_F(PurchaseRoadTest, ReLoginDuringAnUploadUploadsThePurchaseOnTheNewRoad) {
         EXPECT_EQ(dialogsShown(), dialogsBefore);
         EXPECT_TRUE(Payment::getInstance()->pendingItems().empty());
     }
+}
+
+TEST_F(PurchaseRoadTest, TopBarIsBuiltWhileTheUploadIsUnderWayAndShowsTheCreditedBalance) {
+    buyBeforeLaunch("coins_1");
+    server.scenario().hold("iap", 1);
+    launch();
+    ASSERT_TRUE(stepUntil([] { return TopPanel::peekInstance() != nullptr; }));
+    TopPanel* built = TopPanel::peekInstance();
+    ASSERT_NE(startUpScene(), nullptr);
+    EXPECT_FALSE(startUpScene()->isNetworkFinished());
+    EXPECT_NE(AllFlyingManager::peekInstance(), nullptr);
+    server.scenario().release("iap");
+    ASSERT_TRUE(reachWorldMap());
+    // The same bar, brought up to the balance the upload credited.
+    EXPECT_EQ(TopPanel::peekInstance(), built);
+    ASSERT_TRUE(NetworkData::buyResponse->succeed);
+    EXPECT_EQ(built->getGoldShown(), NetworkData::buyResponse->currGold);
+    EXPECT_EQ(built->getDiamondShown(), NetworkData::buyResponse->currDiamond);
 }
 
 TEST_F(PurchaseRoadTest, PurchaseWhileLoggedInConsumesOnlyWhatTheServerCreditedOrRefused) {

@@ -20,6 +20,7 @@
 #include "net/NetworkUtil.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/scene/Scene.h"
+#include "platform/textures/AssetPolicy.h"
 #include "net/download/SourceManager.h"
 #include "tests/app/support/RoadFixture.h"
 
@@ -96,6 +97,18 @@ TEST_F(StartupRoadTest, RoadShowsTheStatusTextsInOrderAndOpensTheWorldMap) {
     EXPECT_EQ(server.journal().count("login"), 1u);
     EXPECT_EQ(NetworkHelper::Impl->root(), server.root());
     EXPECT_EQ(NetworkHelper::BgClient->root(), server.root());
+}
+
+TEST_F(StartupRoadTest, AStartUpSceneThatCannotBeBuiltFailsTheLaunchAndItsVersionCheckGoesNoFurther) {
+    // Without its font and sheets the scene cannot be built, after its version check went out.
+    ASSERT_FALSE(tryLaunch([] { engine::AssetPolicy::getInstance()->setMode(engine::AssetPolicy::Mode::Strict); }));
+    step();
+    // Whatever became of the version check is over once the connections have closed.
+    shutDown();
+    EXPECT_EQ(server.journal().count("hello"), 0u);
+    EXPECT_EQ(server.journal().count("login"), 0u);
+    EXPECT_TRUE(statusLines().empty());
+    for (const std::string& line : lines) EXPECT_EQ(line.rfind("dialog:", 0), std::string::npos) << line;
 }
 
 TEST_F(StartupRoadTest, ForcedUpdateQuitsWhicheverButtonClosesItsDialog) {

@@ -2,38 +2,43 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <string>
+
 namespace {
 
 using testserver::RequestHeader;
 
-std::string bytesOf(std::initializer_list<int> values) {
-    std::string out;
-    for (int v : values) out.push_back(static_cast<char>(v));
-    return out;
-}
-
 TEST(RequestHeaderTest, ReadsEveryFieldAtItsOffset) {
+    // Plain data only: a table of strings built in place leaves GCC's optimiser a clean-up path for
+    // half-built rows that it cannot follow, and it warns about it.
     struct Case {
         const char* name;
-        RequestHeader header;
-        std::string uidBytes;
+        std::int64_t uid;
+        const char* token;
+        std::int32_t serial;
+        std::int32_t appVersion;
+        std::array<unsigned char, 8> uidBytes;
     };
-    const Case cases[] = {
-        {"negative uid sign-extended", {-1, "0123456789abcdef0123456789abcdef", 1, 0x010203}, std::string(8, '\xff')},
-        {"small uid", {5, "tok", 7, 0x020000}, bytesOf({5, 0, 0, 0, 0, 0, 0, 0})},
-        {"empty token", {10001, "", 2147483647, 0}, bytesOf({0x11, 0x27, 0, 0, 0, 0, 0, 0})},
+    constexpr Case cases[] = {
+        {"negative uid sign-extended", -1, "0123456789abcdef0123456789abcdef", 1, 0x010203,
+         {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff}},
+        {"small uid", 5, "tok", 7, 0x020000, {5, 0, 0, 0, 0, 0, 0, 0}},
+        {"empty token", 10001, "", 2147483647, 0, {0x11, 0x27, 0, 0, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string bytes = c.header.bytes();
+        const RequestHeader header{c.uid, c.token, c.serial, c.appVersion};
+        const std::string bytes = header.bytes();
         ASSERT_EQ(bytes.size(), RequestHeader::kSize);
-        EXPECT_EQ(bytes.substr(0, 8), c.uidBytes);
+        EXPECT_EQ(bytes.substr(0, 8), std::string(c.uidBytes.begin(), c.uidBytes.end()));
         auto back = RequestHeader::parse(bytes + "record");
         ASSERT_TRUE(back.has_value());
-        EXPECT_EQ(back->uid, c.header.uid);
-        EXPECT_EQ(back->token, c.header.token);
-        EXPECT_EQ(back->serial, c.header.serial);
-        EXPECT_EQ(back->appVersion, c.header.appVersion);
+        EXPECT_EQ(back->uid, header.uid);
+        EXPECT_EQ(back->token, header.token);
+        EXPECT_EQ(back->serial, header.serial);
+        EXPECT_EQ(back->appVersion, header.appVersion);
     }
 }
 

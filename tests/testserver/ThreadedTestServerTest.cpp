@@ -533,4 +533,23 @@ TEST_F(ThreadedTestServerTest, StopEndsAPendingDelayOrHoldAndTheServerStopsWithI
     EXPECT_NE(wire::send(server.root() + "hello", "").code, CURLE_OK);
 }
 
+TEST(ThreadedReplyDelayTest, EveryAnswerWaitsForTheReplyDelayAndStopEndsTheWait) {
+    testserver::ServerOptions options;
+    options.replyDelay = Fault::kMaxDelay;
+    testserver::TestServer server(options);
+    ASSERT_TRUE(server.start());
+    wire::Options head;
+    head.method = "HEAD";
+    std::thread client([&server, &head] { wire::send(server.root() + "hello", "", head); });
+    EXPECT_TRUE(server.waitForTry("hello", 1, kWait));
+    // Received, and neither the command nor a scenario delays it, yet not answered: answers are
+    // journaled before they go out.
+    EXPECT_FALSE(server.journal().last("hello"));
+    // Stopping does not wait the delay out.
+    const auto stopping = std::chrono::steady_clock::now();
+    server.stop();
+    client.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, Fault::kMaxDelay);
+}
+
 }  // namespace

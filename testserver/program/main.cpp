@@ -1,10 +1,11 @@
 // lumenvale-testserver: the local game server as a program, for manual runs and the headless app.
 //
-//   lumenvale-testserver --port N [--https] [--seed S] [--content DIR] [--seconds N]
+//   lumenvale-testserver --port N [--https] [--seed S] [--content DIR] [--seconds N] [--reply-delay MS]
 //
 // Prints its root ("http://127.0.0.1:N/") on the first line of standard output, in HTTPS mode the
 // authority file to trust on the second ("ca: PATH"), and serves until SIGINT or SIGTERM, or for
-// --seconds (at most a day in any case).
+// --seconds (at most a day in any case). --reply-delay answers every request that many milliseconds
+// late, as a phone's network would (at most ten seconds).
 
 #include <pthread.h>
 
@@ -30,7 +31,8 @@ struct Arguments {
 };
 
 void usage() {
-    std::fprintf(stderr, "usage: lumenvale-testserver --port N [--https] [--seed S] [--content DIR] [--seconds N]\n");
+    std::fprintf(stderr, "usage: lumenvale-testserver --port N [--https] [--seed S] [--content DIR] [--seconds N] "
+                 "[--reply-delay MS]\n");
 }
 
 std::optional<long long> number(const char* text) {
@@ -63,6 +65,8 @@ std::optional<Arguments> parse(int argc, char** argv) {
             args.server.seed = static_cast<std::uint64_t>(*n);
         } else if (flag == "--seconds" && *n > 0) {
             args.seconds = std::min<long>(static_cast<long>(*n), kLongestRunSeconds);
+        } else if (flag == "--reply-delay" && *n <= testserver::Fault::kMaxDelay.count()) {
+            args.server.replyDelay = std::chrono::milliseconds(*n);
         } else {
             return std::nullopt;
         }

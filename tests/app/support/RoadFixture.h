@@ -48,8 +48,10 @@ protected:
 
     void TearDown() override { shutDown(); }
 
-    // One launch of the app; `beforeLaunch` runs where the host reports to the core.
-    void launch() {
+    // One launch of the app.
+    void launch() { ASSERT_TRUE(tryLaunch()); }
+    // A launch that may fail; `beforeLaunch` runs just before the host reports the launch to the core.
+    bool tryLaunch(const std::function<void()>& beforeLaunch = {}) {
         shutDown();
         engine::testing::resetEngine();
         engine::FileUtils::resetInstance();
@@ -73,8 +75,10 @@ protected:
         observer = std::make_unique<RoadObserver>([this](const std::string& line) { lines.push_back(line); });
         app = std::make_unique<AppDelegate>();
         store->deliverUnconsumed();
-        ASSERT_TRUE(app->applicationDidFinishLaunching());
+        if (beforeLaunch) beforeLaunch();
+        const bool launched = app->applicationDidFinishLaunching();
         observer->poll();
+        return launched;
     }
 
     // Closes the connections, waits for their workers and drops the singletons, as the app's exit does.
