@@ -261,6 +261,16 @@ void KeyValueStore::keepPrevious() {
         previousKept_ = true;
         return;
     }
+    // The file on disk is that generation, already synced when it was written: a second name for it
+    // costs no write and no sync of its own, and the folder sync after the coming rename covers both
+    // names. A file system without hard links gets a copy instead.
+    const std::string link = previous + ".tmp";
+    ::unlink(link.c_str());
+    if (::link(filePath_.c_str(), link.c_str()) == 0 && disk::rename(link, previous)) {
+        previousKept_ = true;
+        return;
+    }
+    ::unlink(link.c_str());
     std::string error;
     if (disk::replaceFile(previous, previous_, &error)) {
         previousKept_ = true;

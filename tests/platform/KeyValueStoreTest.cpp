@@ -233,6 +233,22 @@ TEST_F(KeyValueStoreTest, EveryWriteKeepsTheGenerationItReplaces) {
     EXPECT_FALSE(exists(previousPath() + ".tmp"));
 }
 
+// The generation being replaced is already on disk, synced when it was written: keeping it gives it
+// a second name and writes nothing, so a save costs no more disk syncs than it did without it.
+TEST_F(KeyValueStoreTest, KeepingThePreviousGenerationWritesNothingOfItsOwn) {
+    KeyValueStore store(storePath());
+    store.setIntegerForKey("KEY_UID", 123);
+    ASSERT_TRUE(store.flush());
+    const std::string first = lvtest::ScratchFolder::read(storePath());
+
+    DiskFault writes(Call::Open, ".bak", EIO);
+    store.setIntegerForKey("KEY_UID", 456);
+    ASSERT_TRUE(store.flush());
+
+    EXPECT_EQ(lvtest::ScratchFolder::read(previousPath()), first);
+    EXPECT_EQ(writes.matched(), 0);
+}
+
 // The file fails its check at load: its previous generation is loaded instead, so the device identity
 // survives; only when that fails too does the store start empty. Whatever is unreadable is set aside.
 TEST_F(KeyValueStoreTest, AnUnreadableFileFallsBackToItsPreviousGeneration) {
