@@ -28,12 +28,13 @@ public:
     explicit VenueSymbols(const SceneType& venue)
         : cards_(LineWinEntry::cardTable(venue)),
           row_(SceneType::itemMapperTable[venue.normalItemCount - 6]),
-          owned_(venue.randomItemCount),
-          ordinary_(venue.normalItemCount) {}
+          ordinary_(venue.normalItemCount) {
+        for (int i = 0; i < venue.randomItemCount; ++i) owned_ |= std::uint32_t{1} << row_[i];
+    }
 
     bool owns(std::int32_t symbol) const {
         if (cards_) return symbol >= 0 && symbol < LineWinEntry::kCards;
-        return std::find(row_, row_ + owned_, symbol) != row_ + owned_;
+        return symbol >= 0 && symbol < 32 && (owned_ >> symbol & 1u) != 0;
     }
 
     // A stand-in the player may see: an ordinary symbol, so that it can start no anticipation, bonus
@@ -46,8 +47,9 @@ public:
 private:
     bool cards_;
     const int* row_;
-    int owned_;
     int ordinary_;
+    // Bit s set: the venue draws symbol s (the mapper's ids are all below 16).
+    std::uint32_t owned_ = 0;
 };
 
 void fitColumn(Column& column, int reel, int rows, const VenueSymbols& symbols, SpinReplyCheck::Faults& faults) {
@@ -105,16 +107,17 @@ std::optional<ReplyFault> lineFault(const Column& e, int index, const SceneType&
 
 void fitLines(SpinReplyCheck::SpinResponse& result, const SceneType& venue, SpinReplyCheck::Faults& faults) {
     auto& entries = result.lineWinInfo;
-    std::vector<Column> kept;
-    kept.reserve(entries.size());
+    // Kept entries move up in place, in their order; a reply that fits moves nothing.
+    std::size_t kept = 0;
     for (std::size_t k = 0; k < entries.size(); ++k) {
         if (auto fault = lineFault(entries[k], sizeOf(k), venue)) {
             faults.push_back(*fault);
-        } else {
-            kept.push_back(std::move(entries[k]));
+            continue;
         }
+        if (kept != k) entries[kept] = std::move(entries[k]);
+        ++kept;
     }
-    entries = std::move(kept);
+    entries.resize(kept);
 }
 
 SpinReplyCheck::Faults fitResult(SpinReplyCheck::SpinResponse& result) {
