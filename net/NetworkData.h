@@ -29,7 +29,10 @@ class AppVersion;
 
 // The latest decoded reply of each kind, for the screens to read. Engine thread only. Every slot
 // holds an object from static initialisation on, except `friendsResponse`, which is empty until the
-// first "friends" reply. Readers keep a shared pointer while they use a slot.
+// first "friends" reply, and `spinResponse`, which a machine's start empties (dropSpinResponse) until
+// the visit's first spin reply: its null says that the visit has no spin yet, so the first spin is
+// charged and adds its experience to the player's own. Readers keep a shared pointer while they use a
+// slot and test `spinResponse` for null.
 class NetworkData {
 public:
 #define LV_NETWORK_DATA_DECLARE(slot, Record) \
@@ -43,4 +46,7 @@ public:
 
     // Fresh default objects in every slot; `friendsResponse` empty. Called by the re-login road.
     static void resetAll();
+    // Empties the spin slot. A fresh default record would not do: it reads as a reply with
+    // experience 0, and the first spin would set the player's experience to its own gain.
+    static void dropSpinResponse() { spinResponse.reset(); }
 };

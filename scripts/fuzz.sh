@@ -10,8 +10,8 @@ cd "$(dirname "$0")/.."
 
 seconds="${1:-60}"
 # The fuzz targets (<name>_fuzzer) and the corpus folder of each under fuzz/corpus/.
-targets=(reply asset package)
-declare -A corpus=([reply]=reply [asset]=assets [package]=package)
+targets=(reply asset package evaluator)
+declare -A corpus=([reply]=reply [asset]=assets [package]=package [evaluator]=evaluator)
 share=$(( seconds / ${#targets[@]} ))
 share=$(( share > 0 ? share : 1 ))
 

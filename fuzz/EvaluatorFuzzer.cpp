@@ -1,0 +1,115 @@
+// Feeds arbitrary spin replies to the reply check and the evaluator, in any venue and at any bet.
+//
+// Input: byte 0 picks the venue (in catalogue order, modulo their count); bit 0 of byte 1 says
+// whether the body is a cascade (a "game/ninja" list) or one result; bytes 2-5 are the total bet
+// (little-endian int32); the rest is the reply body. A body that does not decode is the codec's
+// business (reply_fuzzer) and ends the run.
+//
+// Findings, besides crashes and sanitizer reports: a checked result that does not fit its venue, a
+// second check that still finds something, and flags that contradict each other.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include <boost/make_shared.hpp>
+
+#include "core/data/UserData.h"
+#include "machine/catalog/SceneType.h"
+#include "machine/evaluator/EvaluatorImpl.h"
+#include "machine/evaluator/LineWinEntry.h"
+#include "machine/evaluator/SpinReplyCheck.h"
+#include "net/MessageFactory.h"
+#include "net/NetworkData.h"
+#include "platform/log/SystemLog.h"
+
+namespace {
+
+namespace dao = com::brightharbor::lumenvale::dao::thrift;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::size_t kHeader = 6;
+
+void require(bool condition) {
+    if (!condition) std::abort();
+}
+
+bool owns(const SceneType& venue, int symbol) {
+    if (LineWinEntry::cardTable(venue)) return symbol >= 0 && symbol < LineWinEntry::kCards;
+    return (symbol >= 0 && symbol < venue.normalItemCount) || (symbol >= 10 && symbol < 10 + venue.specialItemCount);
+}
+
+void requireFits(dao::SpinResponse& r, const SceneType& venue) {
+    const SlotType& layout = *venue.slotType;
+    require(static_cast<int>(r.slot.size()) == layout.reelCount);
+    for (std::size_t reel = 0; reel < r.slot.size(); ++reel) {
+        require(static_cast<int>(r.slot[reel].size()) == layout.rowsPerReel[reel]);
+        for (const int s : r.slot[reel]) require(owns(venue, s));
+    }
+    for (const auto& e : r.lineWinInfo) {
+        require(e.size() >= LineWinEntry::minValues(venue));
+        require(e[LineWinEntry::kLine] >= 0 && e[LineWinEntry::kLine] < venue.lines);
+        if (!LineWinEntry::cardTable(venue)) {
+            require(e[LineWinEntry::kCount] >= 1 && e[LineWinEntry::kCount] <= layout.reelCount);
+        }
+    }
+    // A fitted result has nothing left to fit.
+    require(SpinReplyCheck::fit(r).empty());
+}
+
+void requireConsistentFlags(const SceneType& venue) {
+    const IEvaluator& e = *EvaluatorImpl::Instance;
+    require(e.isExcited == (e.firstExcitedReel != IEvaluator::kNoExcitedReel));
+    require(e.firstExcitedReel == IEvaluator::kNoExcitedReel ||
+            (e.firstExcitedReel >= 1 && e.firstExcitedReel < venue.slotType->reelCount));
+    require(!e.isMegaWin || e.isBigWin);
+    require(!e.isBigWin || e.isWin);
+    if (UserData::totalBet <= 0) require(!e.isWin);
+    if (venue.slotType == &SlotType::A3X3) require(!e.isExcited && !e.isFiveOfAKind);
+    int row = -1;
+    int reel = -1;
+    if (EvaluatorImpl::isNinja(&row, &reel)) {
+        require(venue.id == SceneType::Ninja.id);
+        require(NetworkData::spinResponse->slot.at(static_cast<std::size_t>(reel)).at(static_cast<std::size_t>(row)) == 10);
+    }
+    EvaluatorImpl::isExpAdd();
+    if (EvaluatorImpl::isFruitSpecial()) require(venue.slotType == &SlotType::A3X3);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // Every fitted reply logs an error; the records are dropped instead of printed.
+    static const bool quiet = (engine::SystemLog::setCapturing(true), true);
+    (void)quiet;
+    if (size < kHeader) return 0;
+    const auto venues = SceneType::venues();
+    SceneType& venue = *venues[data[0] % venues.size()];
+    const bool chain = (data[1] & 1) != 0;
+    UserData::totalBet = static_cast<std::int32_t>(static_cast<std::uint32_t>(data[2]) | static_cast<std::uint32_t>(data[3]) << 8 |
+                                                   static_cast<std::uint32_t>(data[4]) << 16 |
+                                                   static_cast<std::uint32_t>(data[5]) << 24);
+    const Bytes body(data + kHeader, data + size);
+    SceneType::setCurrentIndex(venue.id);
+
+    auto list = boost::make_shared<dao::SpinResponseList>();
+    auto reply = boost::make_shared<dao::SpinResponse>();
+    if (chain) {
+        if (MessageFactory::decode(*list, body, 0) < 0) return 0;
+        SpinReplyCheck::fit(*list);
+        for (auto& result : list->responseList) requireFits(result, venue);
+        // The spin handler refuses a chain without results; the slot then keeps the reply before.
+        if (!list->responseList.empty()) *reply = list->responseList.front();
+    } else {
+        if (MessageFactory::decode(*reply, body, 0) < 0) return 0;
+        SpinReplyCheck::fit(*reply);
+        requireFits(*reply, venue);
+    }
+    NetworkData::spinResponse = reply;
+    NetworkData::spinResponseList = list;
+    EvaluatorImpl::Instance->anlyze();
+    requireConsistentFlags(venue);
+    engine::SystemLog::takeCaptured();
+    return 0;
+}
