@@ -9,7 +9,6 @@
 #include "net/NetworkData.h"
 
 namespace {
-constexpr const char* kAutoSpinKey = "spin";
 }
 
 bool AbstractCasinoControl::init() { return Node::init(); }
@@ -18,15 +17,7 @@ void AbstractCasinoControl::onEnter() { GameBaseControl::onEnter(); }
 
 void AbstractCasinoControl::onExit() { GameBaseControl::onExit(); }
 
-void AbstractCasinoControl::setButtonsEnabled(bool enabled) {
-    if (view) view->setButtonEnabled(enabled);
-}
-
-bool AbstractCasinoControl::checkGoldEnough() {
-    if (UserData::gold >= UserData::totalBet) return true;
-    TopPanel::getInstance()->showNotNotEnoughMoney();
-    return false;
-}
+bool AbstractCasinoControl::checkGoldEnough() { return goldCoversBet(); }
 
 void AbstractCasinoControl::onSpinStart(int, float) {
     if (show) show->stopShow();
@@ -51,28 +42,7 @@ void AbstractCasinoControl::update(float) {
 }
 
 void AbstractCasinoControl::onShowFinished() {
-    setButtonsEnabled(true);
-    if (view) view->hideParticle();
-    particleShown = false;
-    idle = true;
-    if (view && view->autoSpin) {
-        setButtonsEnabled(false);
-        idle = false;
-        scheduleOnce(
-            [this](float) {
-                setButtonsEnabled(true);
-                idle = true;
-                if (view) view->autoSpinStart();
-            },
-            kAutoSpinDelay, kAutoSpinKey);
-    } else {
-        checkGoldEnough();
-    }
+    if (!resumeAfterShow(idle)) checkGoldEnough();
 }
 
-void AbstractCasinoControl::stopAutoSpin() {
-    if (!isScheduled(kAutoSpinKey)) return;
-    unschedule(kAutoSpinKey);
-    idle = true;
-    setButtonsEnabled(true);
-}
+void AbstractCasinoControl::stopAutoSpin() { cancelAutoSpin(idle); }

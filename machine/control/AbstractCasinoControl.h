@@ -7,7 +7,6 @@
 // begins once the player has turned the cards.
 class AbstractCasinoControl : public GameBaseControl {
 public:
-    static constexpr float kAutoSpinDelay = 1.2f;
 
     virtual bool checkGoldEnough();
 
@@ -27,5 +26,4 @@ public:
     int reservedCount = 0;
 
 private:
-    void setButtonsEnabled(bool enabled);
 };

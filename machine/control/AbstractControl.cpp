@@ -27,7 +27,6 @@
 #include "platform/labels/Label.h"
 
 namespace {
-constexpr const char* kAutoSpinKey = "spin";
 constexpr const char* kEntryCheckKey = "firstEnterCheck";
 constexpr const char* kBonusEntryKey = "bonusAtEntry";
 constexpr float kWinLabelWidth = 100.0f;
@@ -76,10 +75,6 @@ void AbstractControl::unregisterListener() {
     listenerActive = false;
 }
 
-void AbstractControl::setButtonsEnabled(bool enabled) {
-    if (view) view->setButtonEnabled(enabled);
-}
-
 void AbstractControl::onEnter() {
     if (touchListener && !listenerActive) {
         registerListener();
@@ -97,11 +92,7 @@ void AbstractControl::onExit() {
     GameBaseControl::onExit();
 }
 
-bool AbstractControl::checkGoldEnough() {
-    if (UserData::gold >= UserData::totalBet) return true;
-    TopPanel::getInstance()->showNotNotEnoughMoney();
-    return false;
-}
+bool AbstractControl::checkGoldEnough() { return goldCoversBet(); }
 
 bool AbstractControl::onTouchBegan(engine::Touch* touch, engine::Event*) {
     swipeState = 0;
@@ -235,24 +226,7 @@ void AbstractControl::onSpinFinished() {
 }
 
 void AbstractControl::onShowFinished() {
-    setButtonsEnabled(true);
-    if (view) view->hideParticle();
-    particleShown = false;
-    idle = true;
-
-    if (view && view->autoSpin) {
-        setButtonsEnabled(false);
-        idle = false;
-        scheduleOnce(
-            [this](float) {
-                setButtonsEnabled(true);
-                idle = true;
-                if (view) view->autoSpinStart();
-            },
-            kAutoSpinDelay, kAutoSpinKey);
-    } else {
-        checkGoldEnough();
-    }
+    if (!resumeAfterShow(idle)) checkGoldEnough();
 
     // Idle music: silent and paused a while after the presentation; the next spin stops both.
     runAction(engine::Sequence::create(
@@ -265,12 +239,7 @@ void AbstractControl::onShowFinished() {
         engine::CallFunc::create([] { MusicPlayer::getInstance()->pauseBackgroundMusic(); })));
 }
 
-void AbstractControl::stopAutoSpin() {
-    if (!isScheduled(kAutoSpinKey)) return;
-    unschedule(kAutoSpinKey);
-    idle = true;
-    setButtonsEnabled(true);
-}
+void AbstractControl::stopAutoSpin() { cancelAutoSpin(idle); }
 
 void AbstractControl::onEnterTransitionDidFinish() {
     GameBaseControl::onEnterTransitionDidFinish();

@@ -14,7 +14,6 @@ class Touch;
 class AbstractControl : public GameBaseControl {
 public:
     // The pause between a presentation's end and the next auto spin, and the idle music fade.
-    static constexpr float kAutoSpinDelay = 1.2f;
     static constexpr float kMusicFadeDelay = 4.0f;
     static constexpr float kMusicFadeTime = 2.5f;
     // A drag whose largest excursion reaches this makes a swipe; the filtered speed is held to the limit.
@@ -59,7 +58,6 @@ public:
     engine::EventListenerTouchOneByOne* touchListener = nullptr;  // retained
 
 private:
-    void setButtonsEnabled(bool enabled);
     void registerListener();
     void unregisterListener();
 };

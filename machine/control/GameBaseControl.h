@@ -35,4 +35,19 @@ public:
 
     // Takes the spin object and keeps a reference to it.
     void setSpin(GameBaseSpin* spinObject);
+
+    // Auto spin starts the next spin this long after a presentation, on this timer key.
+    static constexpr float kAutoSpinDelay = 1.2f;
+    static constexpr const char* kAutoSpinKey = "spin";
+
+protected:
+    // The steps both controllers share; `idle` is each controller's own flag.
+    void setButtonsEnabled(bool enabled);
+    // True when the player's gold covers the total bet; otherwise the top bar offers coins.
+    bool goldCoversBet();
+    // After a presentation: buttons back, trail gone, idle again; with auto spin on, the next spin is
+    // scheduled and true returned.
+    bool resumeAfterShow(bool& idle);
+    // Cancels a scheduled auto spin, if any, and gives the machine back to the player.
+    void cancelAutoSpin(bool& idle);
 };
