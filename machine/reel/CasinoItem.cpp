@@ -2,6 +2,7 @@
 
 #include "machine/catalog/SceneType.h"
 #include "platform/base/Create.h"
+#include "platform/textures/SpriteFrameCache.h"
 
 namespace {
 
@@ -19,7 +20,10 @@ engine::Color3B CasinoItem::rankColor(int card) { return suitOf(card) % 2 == 0 ?
 
 bool CasinoItem::init() {
     card = SceneType::getRandomItem();
-    if (!initWithSpriteFrameName(kFace)) return false;
+    // The sprite's own initialisers come back to init(), so the face is set after it.
+    engine::SpriteFrame* face = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(kFace);
+    if (!face || !Sprite::init()) return false;
+    setSpriteFrame(face);
     suitSprite = engine::Sprite::createWithSpriteFrameName(suitPicture(card));
     rankSprite = engine::Sprite::createWithSpriteFrameName(rankPicture(card));
     if (!suitSprite || !rankSprite) return false;
