@@ -10,4 +10,6 @@ public:
     // Refresh periods in seconds; the login reply replaces both.
     static float LUMEN_VALE_REFRESH_TIME;
     static float GAME_SCENE_REFRESH_TIME;
+    // The step of the reels' curve derivatives, in seconds: about one frame.
+    static constexpr float WHEEL_MAX_DTIME = 0.016f;
 };

@@ -18,7 +18,8 @@ class ParticleSystemQuad;
 
 // The base of every machine screen. The controllers and presentations drive a screen through the
 // thirteen operations below, in this slot order, and read or write the widgets it builds; every
-// operation does nothing here.
+// operation does nothing here. After them come the hooks that only particular screens fill in, so the
+// machines reach those screens without knowing them.
 //
 // The screens know some of these members by other names; they are the same members:
 //
@@ -61,6 +62,12 @@ public:
     virtual void pauseParticle() {}
     virtual void autoSpinStart() {}
     virtual void stopAutoSpin() {}
+    // The card screen lets the player turn the cards once the spin reply is in.
+    virtual void enableFlip() {}
+    // The tournament screen fetches the round that replaced the one it shows.
+    virtual void sendJumpRequest() {}
+    // The tournament screen re-arms its refresh timer after a spin reply refreshed the standings.
+    virtual void reScheduleRefresh() {}
 
     // Indexed by the rows of a reel: 3, 4 and 5 hold the reels' cells, 0 the big-icon block.
     std::array<engine::Node*, 7> reelLayers{};
@@ -98,6 +105,8 @@ public:
     bool autoSpin = false;
     GameBaseControl* control = nullptr;  // the owner, not retained
     bool cardShowPending = false;
+    // Tournament screen: the serial of the round it last left, 0 again a while after a round change.
+    int lastJumpSerial = 0;
 
     // Only the screens use these.
     bool buttonEnabled = true;
