@@ -55,7 +55,7 @@ std::string oneLine(std::string text) {
 bool onRunningScene(const engine::Node* node) {
     const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     for (const engine::Node* n = node; n != nullptr; n = n->getParent()) {
-        if (n == scene) return scene != nullptr;
+        if (n == scene) return true;
     }
     return false;
 }

@@ -17,6 +17,7 @@
 #include "machine/view/GameBaseView.h"
 #include "platform/director/Director.h"
 #include "platform/events/Event.h"
+#include "platform/scene/MenuItem.h"
 #include "platform/scene/Scene.h"
 #include "platform/testing/EngineDriver.h"
 #include "testserver/TestServer.h"
@@ -45,6 +46,14 @@ bool machineIdle(GameBaseControl* machine) {
 bool machineRests(GameBaseControl* machine) {
     return machineIdle(machine) || machine->isScheduled(GameBaseControl::kAutoSpinKey);
 }
+
+// A press of a button as its menu gives one: selected, then, on release, activated.
+void release(engine::MenuItem* button) {
+    button->unselected();
+    button->activate();
+}
+
+bool pressable(const engine::MenuItem* button) { return button->isVisibleOnScreen() && button->isEnabled(); }
 
 std::string whereWeAre() {
     const std::string scene = RoadObserver::runningSceneName();
@@ -195,19 +204,33 @@ RoadPlayer::Outcome RoadPlayer::idleMachine(GameBaseControl*& machine) {
     return std::nullopt;
 }
 
-RoadPlayer::Outcome RoadPlayer::goldForBet() {
-    if (UserData::gold >= UserData::totalBet) return std::nullopt;
+bool RoadPlayer::goldForBet() {
+    if (UserData::gold >= UserData::totalBet) return true;
     TopPanel::getInstance()->showNotNotEnoughMoney();
-    return "too little gold (" + TopPanel::balanceText(UserData::gold) + ") for the bet of " +
-           TopPanel::balanceText(UserData::totalBet) + "; the game offers coins";
+    return false;
+}
+
+std::string RoadPlayer::whyNoSpin(const char* what) {
+    if (UserData::gold < UserData::totalBet) {
+        return "too little gold (" + TopPanel::balanceText(UserData::gold) + ") for the bet of " +
+               TopPanel::balanceText(UserData::totalBet) + "; the game offers coins";
+    }
+    return std::string(what) + " started no spin";
 }
 
 RoadPlayer::Outcome RoadPlayer::spin() {
     GameBaseControl* machine = nullptr;
     if (auto why = idleMachine(machine)) return why;
-    if (auto why = goldForBet()) return why;
-    machine->onSpinStart(0, 0);
-    if (machineIdle(machine)) return "the machine started no spin";
+    // The screen's spin button, pressed and let go at once; a screen without one gets what its press
+    // does: the gold check and the controller's spin.
+    if (engine::MenuItem* button = machine->view->spinButton) {
+        if (!pressable(button)) return "the spin button is hidden or disabled";
+        button->selected();
+        release(button);
+    } else if (goldForBet()) {
+        machine->onSpinStart(0, 0);
+    }
+    if (machineIdle(machine)) return whyNoSpin("the press");
     // Settled once the machine is idle again; a machine that leaves the screen ends the spin too.
     const bool settled = stepUntil(
         [machine] {
@@ -226,14 +249,10 @@ RoadPlayer::Outcome RoadPlayer::autoSpin(int spins) {
     while (settled < spins) {
         GameBaseControl* machine = nullptr;
         if (auto why = idleMachine(machine)) return why;
-        if (auto why = goldForBet()) return why;
-        // The spin button held for a second switches auto spin on.
-        if (auto why = wait(kHoldForAuto); why || stopped_) return why;
-        if (RoadObserver::machineOnScreen() != machine) return "the machine left the screen (" + whereWeAre() + ")";
+        if (auto why = holdSpinButton(machine)) return why;
+        if (stopped_) return std::nullopt;
         GameBaseView* view = machine->view;
-        view->autoSpin = true;
-        view->autoSpinStart();
-        if (!view->autoSpin || machineRests(machine)) return "holding the spin button started no auto spin";
+        if (!view->autoSpin || machineRests(machine)) return whyNoSpin("holding the spin button");
 
         const int before = settled;
         bool rested = false;
@@ -264,9 +283,36 @@ RoadPlayer::Outcome RoadPlayer::autoSpin(int spins) {
     }
     GameBaseControl* machine = RoadObserver::machineOnScreen();
     if (machine == nullptr) return "the machine left the screen (" + whereWeAre() + ")";
-    machine->view->stopAutoSpin();
+    // The stop button where the screen shows one, else what it does.
+    engine::MenuItem* stop = machine->view->autoSpinButton;
+    if (stop != nullptr && pressable(stop)) {
+        stop->selected();
+        release(stop);
+    } else {
+        machine->view->stopAutoSpin();
+    }
     if (!stepUntil([machine] { return RoadObserver::machineOnScreen() != machine || machineIdle(machine); }, kSpinLimit)) {
         return "auto spin did not stop within " + seconds(kSpinLimit);
+    }
+    return std::nullopt;
+}
+
+RoadPlayer::Outcome RoadPlayer::holdSpinButton(GameBaseControl* machine) {
+    GameBaseView* view = machine->view;
+    engine::MenuItem* button = view->spinButton;
+    if (button != nullptr && !pressable(button)) return "the spin button is hidden or disabled";
+    // The button's own hold timer switches auto spin on; a screen without the button gets what the
+    // hold does, after the gold check of a press.
+    if (button != nullptr) button->selected();
+    if (button == nullptr && !goldForBet()) return whyNoSpin("holding the spin button");
+    wait(kHoldForAuto);
+    if (stopped_) return std::nullopt;
+    if (RoadObserver::machineOnScreen() != machine) return "the machine left the screen (" + whereWeAre() + ")";
+    if (button != nullptr) {
+        release(button);
+    } else {
+        view->autoSpin = true;
+        view->autoSpinStart();
     }
     return std::nullopt;
 }

@@ -14,9 +14,10 @@ class TestServer;
 
 // Plays a road's lines against the running game, one after the other. Every wait is bounded in the
 // game's clock; a line that cannot be done is reported as "road line N (`text`): why" and ends the
-// road. The machine is driven through its controller's and screen's own entry points: a press of
-// the spin button is the gold check and `onSpinStart(0, 0)`, the hold of the spin button for 1 s
-// switches the screen's auto spin on and starts it.
+// road. The machine is driven as the player drives it: its screen's spin button is pressed (and
+// held for 1 s for auto spin) and its stop button pressed; on a screen without those buttons the
+// road does what they do, through the controller's and the screen's entry points: the gold check and
+// `onSpinStart(0, 0)` for a press, `autoSpin` on and `autoSpinStart()` for the hold, `stopAutoSpin()`.
 class RoadPlayer {
 public:
     // One frame step as the run takes them, with the screen watched after it; false when the game
@@ -61,8 +62,12 @@ private:
     bool frame();
     // The machine on screen and at rest, waited for; the reason when there is none.
     Outcome idleMachine(GameBaseControl*& machine);
-    // The gold check of a press of the spin button: too little gold offers coins.
-    Outcome goldForBet();
+    // The spin button held for kHoldForAuto, or what the hold does.
+    Outcome holdSpinButton(GameBaseControl* machine);
+    // The gold check of a press of the spin button: too little gold offers coins (false).
+    bool goldForBet();
+    // Why a press or hold (`what`) started no spin.
+    static std::string whyNoSpin(const char* what);
 
     Step step_;
     Sink sink_;

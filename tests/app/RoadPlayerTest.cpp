@@ -13,6 +13,7 @@
 #include "app/RoadPlayer.h"
 #include "app/RoadScript.h"
 #include "core/dialog/generic/GeneralDialogManager.h"
+#include "core/widgets/HoldMenuItem.h"
 #include "platform/labels/Label.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
@@ -221,6 +222,66 @@ TEST_F(RoadPlayerTest, ATapFindsADialogButtonByItsTranscriptNameANodePathOrAVisi
     EXPECT_EQ(tapped.size(), 2u);
     GeneralDialogManager::updateDialog();
     GeneralDialogManager::setParent(nullptr);
+}
+
+// The screen's own buttons, as the machine screens make them: a click spins after the gold check,
+// a hold of a second switches auto spin on, the stop button switches it off.
+struct ScreenButtons {
+    void addTo(lvtest::RecordingView* view) {
+        auto* spinButton = HoldMenuItem::create(
+            engine::Sprite::create(), engine::Sprite::create(), nullptr,
+            [this, view](engine::Ref*) {
+                ++clicks;
+                if (UserData::gold < UserData::totalBet) {
+                    TopPanel::getInstance()->showNotNotEnoughMoney();
+                    return;
+                }
+                view->control->onSpinStart(0, 0);
+            },
+            [this, view](engine::Ref*) {
+                ++holds;
+                view->autoSpin = true;
+                view->autoSpinStart();
+            });
+        auto* stopButton = engine::MenuItemSprite::create(engine::Sprite::create(), engine::Sprite::create(),
+                                                          [this, view](engine::Ref*) {
+                                                              ++stops;
+                                                              view->stopAutoSpin();
+                                                          });
+        view->addChild(engine::Menu::create(spinButton, stopButton));
+        view->spinButton = spinButton;
+        view->autoSpinButton = stopButton;
+    }
+    int clicks = 0;
+    int holds = 0;
+    int stops = 0;
+};
+
+TEST_F(RoadPlayerTest, OnAScreenWithButtonsTheRoadPressesHoldsAndStopsThroughThem) {
+    AbstractControl* machine = enterTimedMachine();
+    ScreenButtons buttons;
+    buttons.addTo(view);
+
+    EXPECT_EQ(play("spin"), RoadPlayer::Result::Played);
+    EXPECT_EQ(buttons.clicks, 1);
+    EXPECT_EQ(timedSpin->spins.size(), 1u);
+
+    EXPECT_EQ(play("auto 2"), RoadPlayer::Result::Played);
+    EXPECT_EQ(buttons.clicks, 1) << "a hold is no click";
+    EXPECT_EQ(buttons.holds, 1);
+    EXPECT_EQ(buttons.stops, 1);
+    EXPECT_EQ(timedSpin->spins.size(), 3u);
+    EXPECT_FALSE(view->autoSpin);
+    EXPECT_TRUE(machine->idle);
+    EXPECT_NEAR(took, HoldMenuItem::kHoldTime + 2 * (kSpinTime + kShowTime) + GameBaseControl::kAutoSpinDelay, 0.1);
+
+    UserData::gold = 50;
+    EXPECT_EQ(play("spin"), RoadPlayer::Result::Failed);
+    EXPECT_EQ(lines.back(), "road line 1 (`spin`): too little gold (50) for the bet of 100; the game offers coins");
+    EXPECT_EQ(shopOpened, 1);
+    view->spinButton->setEnabled(false);
+    EXPECT_EQ(play("spin"), RoadPlayer::Result::Failed);
+    EXPECT_EQ(lines.back(), "road line 1 (`spin`): the spin button is hidden or disabled");
 }
 
 TEST_F(RoadPlayerTest, ASpinIsAPressOfTheSpinButtonAndTheLineEndsWhenTheSpinHasSettled) {
