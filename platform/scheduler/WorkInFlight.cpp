@@ -22,9 +22,11 @@ struct State {
     std::map<std::uint64_t, std::vector<std::function<void()>>> held;
 };
 
+// Never destroyed: detached threads (a probe, an unpack) may still end their work while the process
+// exits.
 State& state() {
-    static State s;
-    return s;
+    static State* s = new State();
+    return *s;
 }
 
 // Needs the lock. Queued under it, so that whoever sees no work in flight also finds the hand-backs
