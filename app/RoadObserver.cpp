@@ -13,6 +13,9 @@
 #include "core/topbar/TopPanel.h"
 #include "machine/control/GameBaseControl.h"
 #include "machine/control/GameBaseSpin.h"
+#include "machine/reel/ItemImpl.h"
+#include "machine/reel/Wheel1.h"
+#include "machine/spin/GeneralSpinImpl.h"
 #include "machine/view/FreeSpinBox.h"
 #include "machine/view/GameBaseView.h"
 #include "net/ErrorDialog.h"
@@ -77,13 +80,25 @@ std::string buttonsOf(engine::Node* dialog) {
     return "[" + names + "]";
 }
 
-// What a reel's cell shows: the symbol the machine put there as its name or, failing that, its tag.
+// What a cell shows: a symbol cell's symbol; another node by its name or, failing that, its tag.
 std::string cellSymbol(const engine::Node* cell) {
+    if (const auto* item = dynamic_cast<const ItemImpl*>(cell)) return std::to_string(item->symbol);
     if (!cell->getName().empty()) return cell->getName();
     return cell->getTag() == engine::Node::INVALID_TAG ? "?" : std::to_string(cell->getTag());
 }
 
-// The visible cells of each reel layer, column by column from the left, each column from the top.
+// A reel's visible rows from the top, read from its cells.
+std::string describeReel(const Wheel1& reel) {
+    std::string text;
+    for (int order = reel.rows(); order >= 1; --order) {
+        const ItemImpl* cell = reel.itemAtOrder(order);
+        text += (text.empty() ? "" : " ") + (cell == nullptr ? std::string("?") : cellSymbol(cell));
+    }
+    return text;
+}
+
+// The visible cells of each reel layer, column by column from the left, each column from the top:
+// the reels of machines without standard ones.
 std::string describeReels(const GameBaseView& view) {
     std::string text;
     for (const engine::Node* layer : view.reelLayers) {
@@ -243,18 +258,12 @@ void RoadObserver::pollMachine() {
         machineState_.lines = "0";
         machineState_.freeSpins = "closed";
         reelsStopped_ = true;
+        reelsAtRest_.clear();
         overlays_.clear();
     }
     if (machine == nullptr) return;
     const GameBaseView& view = *machine->view;
-
-    // The cells are read once every reel has come to rest, after each spin.
-    const bool stopped = machine->spin == nullptr || machine->spin->stopped;
-    if (stopped && !reelsStopped_) {
-        machineState_.reels = describeReels(view);
-        sink_("reels: " + machineState_.reels);
-    }
-    reelsStopped_ = stopped;
+    pollReels(machine);
 
     report(machineState_.win, shownText(view.winLabel), "win: ");
     report(machineState_.lines, std::to_string(visibleChildren(view.lineLayer)), "lines drawn: ");
@@ -268,6 +277,24 @@ void RoadObserver::pollMachine() {
                                                                    : "closed";
     report(machineState_.freeSpins, freeSpins, "free spins: ");
     pollOverlays(machine);
+}
+
+void RoadObserver::pollReels(GameBaseControl* machine) {
+    // Standard reels are read one by one as each comes to rest.
+    if (const auto* standard = dynamic_cast<const GeneralSpinImpl*>(machine->spin)) {
+        reelsAtRest_.resize(static_cast<std::size_t>(standard->reelCount), true);
+        for (int i = 0; i < standard->reelCount; ++i) {
+            const Wheel1* reel = standard->wheelAt(i);
+            const bool atRest = reel == nullptr || reel->atRest;
+            if (atRest && !reelsAtRest_[static_cast<std::size_t>(i)]) sink_("reel " + std::to_string(i) + ": " + describeReel(*reel));
+            reelsAtRest_[static_cast<std::size_t>(i)] = atRest;
+        }
+        return;
+    }
+    // Other machines' cells are read once the spin object says that every reel has stopped.
+    const bool stopped = machine->spin == nullptr || machine->spin->stopped;
+    if (stopped && !reelsStopped_) sink_("reels: " + describeReels(*machine->view));
+    reelsStopped_ = stopped;
 }
 
 void RoadObserver::pollOverlays(GameBaseControl* machine) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 class DialogDelegate;
 class GameBaseControl;
@@ -15,9 +16,10 @@ class Node;
 
 // Watches the screen after every frame and reports what a player would see change: the scene that
 // runs, the start-up status line, the dialogs with their buttons, the waiting spinner, the top bar's
-// gold once its counter rests and, on a machine, the reels at rest, the win counter, the lines drawn,
-// the bets, the free-spin box and the screen's celebrations and overlays. The machine screen's hidden
-// status label is no part of it. Can take a screenshot of each new scene.
+// gold once its counter rests and, on a machine, each reel as it comes to rest (read from its cells),
+// the win counter, the lines drawn, the bets, the free-spin box and the screen's celebrations and
+// overlays. The machine screen's hidden status label is no part of it. Can take a screenshot of each
+// new scene.
 class RoadObserver {
 public:
     using Sink = std::function<void(const std::string& line)>;
@@ -53,7 +55,6 @@ public:
 private:
     // What a machine screen shows, as the transcript writes it; each field is printed when it changes.
     struct MachineState {
-        std::string reels;
         std::string win;
         std::string lines;
         std::string bets;
@@ -66,6 +67,7 @@ private:
     void pollSpinner();
     void pollTopBar();
     void pollMachine();
+    void pollReels(GameBaseControl* machine);
     void pollOverlays(GameBaseControl* machine);
     void report(std::string& last, const std::string& now, const std::string& prefix);
     void screenshot();
@@ -81,6 +83,7 @@ private:
     GameBaseControl* machine_ = nullptr;  // only compared, never followed: it may be gone
     MachineState machineState_;
     bool reelsStopped_ = true;
+    std::vector<bool> reelsAtRest_;
     std::map<std::string, bool> overlays_;
     std::string screenshotFolder_;
     int shots_ = 0;
