@@ -18,6 +18,7 @@
 #include "core/host/NativeBridge.h"
 #include "core/log/logx.h"
 #include "core/startup/AppDelegate.h"
+#include "core/utils/RandomUtil.h"
 #include "core/utils/StaticAutoRelease.h"
 #include "features/shop/Payment.h"
 #include "platform/base/WallClock.h"
@@ -218,6 +219,9 @@ int HeadlessGame::run(const HeadlessOptions& options, std::FILE* out) {
 
     engine::WorkInFlight::holdHandBacks(options.fast);
     wallClockFollowsTheGame();
+    // The game's own draws (the flights' paths and times, the offers' chances) would follow the
+    // launch time; a fast run takes the seed, so that its timeline is the same on every run too.
+    if (options.fast) RandomUtil::seed(static_cast<std::uint32_t>(options.seed));
     int status = LAUNCH_FAILED;
     {
         hostBeforeLaunch("1.1.2");

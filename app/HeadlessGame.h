@@ -21,6 +21,7 @@ struct HeadlessOptions {
     std::string screenshots;
     // Products bought at the store before the launch and not yet credited by the game.
     std::vector<std::string> pendingPurchases;
+    // The embedded server's seed, and with `fast` the game's own random draws'.
     std::uint64_t seed = 1;
     // The embedded server answers every request this much later.
     std::chrono::milliseconds replyDelay{0};

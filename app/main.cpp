@@ -104,7 +104,7 @@ void printUsage() {
         "                          (with --fast also of the game's clock; default 60)\n"
         "  --screenshots DIR       a PNG of each new scene in DIR\n"
         "  --pending-purchase ID   a store purchase of product ID waiting from an earlier run (e.g. coins_1)\n"
-        "  --seed N                the embedded server's seed\n"
+        "  --seed N                the embedded server's seed (with --fast also the game's own random draws')\n"
         "  --reply-delay MS        the embedded server answers every request MS milliseconds late\n"
         "exit status: 0 world map shown and the road played, 1 time limit, 2 usage, 3 the game ended first,\n"
         "             4 launch failed, 5 a road line could not be done (\"road line N (`text`): why\")\n");
