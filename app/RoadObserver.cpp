@@ -1,15 +1,28 @@
 #include "app/RoadObserver.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "core/dialog/DialogDelegate.h"
 #include "core/dialog/generic/GeneralDialog.h"
 #include "core/dialog/generic/GeneralDialogManager.h"
+#include "core/text/TextSprite.h"
+#include "core/topbar/TopPanel.h"
+#include "machine/control/GameBaseControl.h"
+#include "machine/control/GameBaseSpin.h"
+#include "machine/reel/ItemImpl.h"
+#include "machine/reel/Wheel1.h"
+#include "machine/spin/GeneralSpinImpl.h"
+#include "machine/view/FreeSpinBox.h"
+#include "machine/view/GameBaseView.h"
 #include "net/ErrorDialog.h"
 #include "platform/capture/ScreenCapture.h"
 #include "platform/director/Director.h"
 #include "platform/labels/Label.h"
+#include "platform/labels/LabelAtlas.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Scene.h"
 
@@ -25,22 +38,9 @@ const ButtonName kButtons[] = {
     {GeneralDialog::QUIT_BUTTON, "Quit"}, {GeneralDialog::TO_WORLD, "Back to the world map"},
 };
 
-// The root node of the scene on screen: the first named child of the running scene. Right after the
-// launch no scene runs yet; the first scene's root has then already registered itself as the parent
-// of the dialogs, and the first frame will show it.
-engine::Node* sceneRoot() {
-    auto* director = engine::Director::getInstance();
-    engine::Scene* scene = director->getRunningScene();
-    if (scene == nullptr) return director->getTotalFrames() == 0 ? GeneralDialogManager::getParent() : nullptr;
-    for (engine::Node* child : scene->getChildren()) {
-        if (!child->getName().empty()) return child;
-    }
-    return scene;
-}
-
 // The status line of the start-up scene, when it runs.
 const engine::Label* statusLabel() {
-    engine::Node* root = sceneRoot();
+    engine::Node* root = RoadObserver::sceneRoot();
     if (root == nullptr || root->getName() != "AppLoading") return nullptr;
     return dynamic_cast<const engine::Label*>(root->getChildByName("status"));
 }
@@ -54,9 +54,153 @@ std::string oneLine(std::string text) {
     return text;
 }
 
+// Whether the node belongs to the scene that runs now.
+bool onRunningScene(const engine::Node* node) {
+    const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    for (const engine::Node* n = node; n != nullptr; n = n->getParent()) {
+        if (n == scene) return true;
+    }
+    return false;
+}
+
+// The visible, enabled menu items inside a dialog, by their names or, failing that, their texts.
+std::string buttonsOf(engine::Node* dialog) {
+    std::string names;
+    dialog->visitInDrawOrder([&names](engine::Node* node) {
+        auto* item = dynamic_cast<engine::MenuItem*>(node);
+        if (item == nullptr || !item->isVisibleOnScreen() || !item->isEnabled()) return;
+        std::string name = item->getName();
+        if (name.empty()) {
+            item->visitInDrawOrder([&name](engine::Node* inner) {
+                if (auto text = RoadObserver::textOf(inner); name.empty() && text && !text->empty()) name = *text;
+            });
+        }
+        names += (names.empty() ? "" : " | ") + (name.empty() ? std::string("a button") : oneLine(name));
+    });
+    return "[" + names + "]";
+}
+
+// What a cell shows: a symbol cell's symbol; another node by its name or, failing that, its tag.
+std::string cellSymbol(const engine::Node* cell) {
+    if (const auto* item = dynamic_cast<const ItemImpl*>(cell)) return std::to_string(item->symbol);
+    if (!cell->getName().empty()) return cell->getName();
+    return cell->getTag() == engine::Node::INVALID_TAG ? "?" : std::to_string(cell->getTag());
+}
+
+// A reel's visible rows from the top, read from its cells.
+std::string describeReel(const Wheel1& reel) {
+    std::string text;
+    for (int order = reel.rows(); order >= 1; --order) {
+        const ItemImpl* cell = reel.itemAtOrder(order);
+        text += (text.empty() ? "" : " ") + (cell == nullptr ? std::string("?") : cellSymbol(cell));
+    }
+    return text;
+}
+
+// The visible cells of each reel layer, column by column from the left, each column from the top:
+// the reels of machines without standard ones.
+std::string describeReels(const GameBaseView& view) {
+    std::string text;
+    for (const engine::Node* layer : view.reelLayers) {
+        if (layer == nullptr || !layer->isVisibleOnScreen()) continue;
+        std::vector<std::pair<engine::Vec2, std::string>> cells;
+        for (const engine::Node* cell : layer->getChildren()) {
+            if (cell->isVisible()) cells.emplace_back(cell->getPosition(), cellSymbol(cell));
+        }
+        std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
+            const float ax = std::round(a.first.x);
+            const float bx = std::round(b.first.x);
+            return ax != bx ? ax < bx : a.first.y > b.first.y;
+        });
+        std::string columns;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const bool newColumn = i == 0 || std::round(cells[i].first.x) != std::round(cells[i - 1].first.x);
+            columns += (i == 0 ? "" : newColumn ? " | " : " ") + cells[i].second;
+        }
+        if (!columns.empty()) text += (text.empty() ? "" : "; ") + columns;
+    }
+    return text;
+}
+
+std::size_t visibleChildren(const engine::Node* layer) {
+    if (layer == nullptr || !layer->isVisibleOnScreen()) return 0;
+    const auto& children = layer->getChildren();
+    return static_cast<std::size_t>(std::count_if(children.begin(), children.end(), [](const engine::Node* n) { return n->isVisible(); }));
+}
+
+std::string shownText(const engine::Node* node) {
+    if (node == nullptr || !node->isVisibleOnScreen()) return "";
+    return RoadObserver::textOf(node).value_or("");
+}
+
+// The screen's celebrations and overlays, by the names the transcript gives them.
+std::vector<std::pair<const char*, DialogDelegate*>> overlaysOf(const GameBaseView& view) {
+    return {{"jackpot", view.jackpotDialog},       {"mega win", view.megaWinDialog},
+            {"big win", view.bigWinDialog},         {"fruit special", view.fruitSpecialDialog},
+            {"special win", view.specialWinDialog}, {"five of a kind", view.fiveOfAKindDialog},
+            {"free spins", view.freeSpinDialog},    {"level up", view.levelUpDialog},
+            {"pay table", view.paytableDialog},     {"missions", view.missionDialog}};
+}
+
+bool listedAsGeneric(const DialogDelegate* dialog) {
+    const auto& all = GeneralDialogManager::dialogs();
+    return std::find(all.begin(), all.end(), dialog) != all.end();
+}
+
 }  // namespace
 
 RoadObserver::RoadObserver(Sink sink) : sink_(std::move(sink)) {}
+
+// Right after the launch no scene runs yet; the first scene's root has then already registered
+// itself as the parent of the dialogs, and the first frame will show it.
+engine::Node* RoadObserver::sceneRoot() {
+    auto* director = engine::Director::getInstance();
+    engine::Scene* scene = director->getRunningScene();
+    if (scene == nullptr) return director->getTotalFrames() == 0 ? GeneralDialogManager::getParent() : nullptr;
+    for (engine::Node* child : scene->getChildren()) {
+        if (!child->getName().empty()) return child;
+    }
+    return scene;
+}
+
+std::optional<std::string> RoadObserver::textOf(const engine::Node* node) {
+    if (const auto* label = dynamic_cast<const engine::Label*>(node)) return label->getString();
+    if (const auto* atlas = dynamic_cast<const engine::LabelAtlas*>(node)) return atlas->getString();
+    if (const auto* digits = dynamic_cast<const TextSprite*>(node)) return digits->getString();
+    return std::nullopt;
+}
+
+bool RoadObserver::textVisible(const std::string& text) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (scene == nullptr) return false;
+    bool found = false;
+    scene->visitInDrawOrder([&](engine::Node* node) {
+        if (found || !node->isVisibleOnScreen()) return;
+        const auto shown = textOf(node);
+        found = shown && oneLine(*shown).find(text) != std::string::npos;
+    });
+    return found;
+}
+
+engine::Node* RoadObserver::dialogButton(const std::string& name) {
+    GeneralDialog* newest = nullptr;
+    for (DialogDelegate* dialog : GeneralDialogManager::dialogs()) {
+        auto* general = dynamic_cast<GeneralDialog*>(dialog);
+        if (general != nullptr && isOpen(general)) newest = general;
+    }
+    if (newest == nullptr) return nullptr;
+    for (const ButtonName& b : kButtons) {
+        engine::MenuItemSprite* item = newest->getButton(b.button);
+        if (name == b.name && item != nullptr && item->isVisible()) return item;
+    }
+    return nullptr;
+}
+
+GameBaseControl* RoadObserver::machineOnScreen() {
+    GameBaseControl* machine = GameBaseControl::getInstance();
+    if (machine == nullptr || machine->view == nullptr || !onRunningScene(machine)) return nullptr;
+    return machine;
+}
 
 std::string RoadObserver::runningSceneName() {
     engine::Node* root = sceneRoot();
@@ -88,6 +232,81 @@ void RoadObserver::poll() {
     pollStatus();
     pollDialogs();
     pollSpinner();
+    pollMachine();
+    pollTopBar();
+}
+
+void RoadObserver::report(std::string& last, const std::string& now, const std::string& prefix) {
+    if (now == last) return;
+    last = now;
+    sink_(prefix + now);
+}
+
+void RoadObserver::pollTopBar() {
+    TopPanel* bar = TopPanel::peekInstance();
+    if (bar == nullptr || !onRunningScene(bar) || !bar->isVisibleOnScreen() || bar->getGoldNumber() == nullptr) return;
+    // A rolling counter is reported where it comes to rest.
+    if (bar->getGoldNumber()->getNumberOfRunningActions() > 0) return;
+    report(gold_, bar->getGoldNumber()->getString(), "gold: ");
+}
+
+void RoadObserver::pollMachine() {
+    GameBaseControl* machine = machineOnScreen();
+    if (machine != machine_) {
+        machine_ = machine;
+        machineState_ = MachineState{};
+        machineState_.lines = "0";
+        machineState_.freeSpins = "closed";
+        reelsStopped_ = true;
+        reelsAtRest_.clear();
+        overlays_.clear();
+    }
+    if (machine == nullptr) return;
+    const GameBaseView& view = *machine->view;
+    pollReels(machine);
+
+    report(machineState_.win, shownText(view.winLabel), "win: ");
+    report(machineState_.lines, std::to_string(visibleChildren(view.lineLayer)), "lines drawn: ");
+    const std::string lineBet = shownText(view.lineBetLabel);
+    const std::string totalBet = shownText(view.totalBetLabel);
+    report(machineState_.bets, lineBet.empty() && totalBet.empty() ? "" : lineBet + " a line, " + totalBet + " in all",
+           "bets: ");
+    const FreeSpinBox* box = view.freeSpinBox;
+    const std::string freeSpins = box != nullptr && box->isShown() ? std::to_string(box->getSpinsLeft()) + " left, win " +
+                                                                         TopPanel::balanceText(box->getWin())
+                                                                   : "closed";
+    report(machineState_.freeSpins, freeSpins, "free spins: ");
+    pollOverlays(machine);
+}
+
+void RoadObserver::pollReels(GameBaseControl* machine) {
+    // Standard reels are read one by one as each comes to rest.
+    if (const auto* standard = dynamic_cast<const GeneralSpinImpl*>(machine->spin)) {
+        reelsAtRest_.resize(static_cast<std::size_t>(standard->reelCount), true);
+        for (int i = 0; i < standard->reelCount; ++i) {
+            const Wheel1* reel = standard->wheelAt(i);
+            const bool atRest = reel == nullptr || reel->atRest;
+            if (atRest && !reelsAtRest_[static_cast<std::size_t>(i)]) sink_("reel " + std::to_string(i) + ": " + describeReel(*reel));
+            reelsAtRest_[static_cast<std::size_t>(i)] = atRest;
+        }
+        return;
+    }
+    // Other machines' cells are read once the spin object says that every reel has stopped.
+    const bool stopped = machine->spin == nullptr || machine->spin->stopped;
+    if (stopped && !reelsStopped_) sink_("reels: " + describeReels(*machine->view));
+    reelsStopped_ = stopped;
+}
+
+void RoadObserver::pollOverlays(GameBaseControl* machine) {
+    for (const auto& [name, dialog] : overlaysOf(*machine->view)) {
+        // The generic dialogs among them are reported with the others.
+        if (dialog == nullptr || listedAsGeneric(dialog)) continue;
+        const bool open = isOpen(dialog);
+        bool& wasOpen = overlays_[name];
+        if (open == wasOpen) continue;
+        wasOpen = open;
+        sink_(open ? std::string("overlay: ") + name + " " + buttonsOf(dialog) : std::string("overlay closed: ") + name);
+    }
 }
 
 void RoadObserver::pollScene() {

@@ -2,17 +2,30 @@
 // local test server in this process or against a server root given on the command line.
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/HeadlessGame.h"
+#include "app/RoadScript.h"
 
 namespace {
 
 struct Parsed {
     HeadlessOptions options;
     bool help = false;
+    bool roadGiven = false;
     std::string error;
 };
+
+bool readFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream content;
+    content << in.rdbuf();
+    text = content.str();
+    return !in.bad();
+}
 
 // "--name VALUE" or "--name=VALUE".
 bool valueOf(const std::string& name, int argc, char** argv, int& i, std::string& value) {
@@ -55,10 +68,21 @@ Parsed parseOptions(int argc, char** argv) {
             }
         } else if (valueOf("--seed", argc, argv, i, value)) {
             o.seed = std::strtoull(value.c_str(), nullptr, 10);
+        } else if (valueOf("--road", argc, argv, i, value)) {
+            parsed.roadGiven = true;
+            if (!readFile(value, o.road)) parsed.error = "--road: cannot read " + value;
+        } else if (valueOf("--reply-delay", argc, argv, i, value)) {
+            char* end = nullptr;
+            const long ms = std::strtol(value.c_str(), &end, 10);
+            if (end == value.c_str() || *end != '\0' || ms < 0 || ms > 10000) {
+                parsed.error = "--reply-delay wants milliseconds up to 10000";
+            }
+            o.replyDelay = std::chrono::milliseconds(ms);
         } else {
             parsed.error = "unknown or incomplete option: " + arg;
         }
     }
+    if (!parsed.roadGiven) o.road = RoadScript::defaultText();
     return parsed;
 }
 
@@ -67,12 +91,23 @@ void printUsage() {
         "usage: lumenvale-headless [options]\n"
         "  --writable DIR          the device's writable folder (default: lumenvale-data); logs in DIR/download/logs/\n"
         "  --server URL            play against this server root (version check); default: the embedded test server\n"
-        "  --fast                  step frames as fast as possible instead of in real time\n"
-        "  --max-seconds N         give up after N seconds of real time (default 60)\n"
+        "  --road FILE             after the start-up, play this road script, one action a line (default: the\n"
+        "                          built-in road: enter 0, auto 20, back, scene LumenvaleControl, expect-balance;\n"
+        "                          an empty file stops at the world map):\n"
+        "                            enter <venue>          spin                 auto <N>   (hold spin 1 s, N spins, stop)\n"
+        "                            tap <path or name>     back                 wait <seconds of the game's clock>\n"
+        "                            scene <name>           expect \"<text>\"      expect-balance\n"
+        "                            server force <branch>  server clock <seconds>   (the embedded server only)\n"
+        "  --fast                  step frames as fast as possible instead of in real time, none while a\n"
+        "                          request or download is in flight: the network takes none of the game's clock\n"
+        "  --max-seconds N         give up when the world map has not shown after N seconds of real time\n"
+        "                          (with --fast also of the game's clock; default 60)\n"
         "  --screenshots DIR       a PNG of each new scene in DIR\n"
         "  --pending-purchase ID   a store purchase of product ID waiting from an earlier run (e.g. coins_1)\n"
-        "  --seed N                the embedded server's seed\n"
-        "exit status: 0 world map shown, 1 time limit, 2 usage, 3 the game ended first, 4 launch failed\n");
+        "  --seed N                the embedded server's seed (with --fast also the game's own random draws')\n"
+        "  --reply-delay MS        the embedded server answers every request MS milliseconds late\n"
+        "exit status: 0 world map shown and the road played, 1 time limit, 2 usage, 3 the game ended first,\n"
+        "             4 launch failed, 5 a road line could not be done (\"road line N (`text`): why\")\n");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <boost/make_shared.hpp>
 
 #include "platform/scheduler/Scheduler.h"
+#include "platform/scheduler/WorkInFlight.h"
 
 namespace net {
 
@@ -16,8 +17,12 @@ using Lock = std::unique_lock<std::mutex>;
 namespace {
 
 // A request holds its owner and its handler, engine objects whose reference counts are not atomic,
-// so a request must end on the engine thread. A worker hands every request it lets go back there.
+// so a request must end on the engine thread. A worker hands every request it lets go back there;
+// whatever the engine thread waits for, it is not these any more.
 void letGoOnEngineThread(std::vector<boost::shared_ptr<Protocol>> requests) {
+    for (const auto& p : requests) {
+        p->inFlight.end();
+    }
     if (!requests.empty()) {
         engine::runOnEngineThread([held = std::move(requests)] {});
     }
@@ -106,6 +111,8 @@ void Connection::send(const boost::shared_ptr<Protocol>& p, bool atHead) {
         return;
     }
     p->on_send();
+    // In flight until its reply is handed back or it is let go.
+    p->inFlight = engine::WorkInFlight::begin();
     if (atHead) {
         queue_->push_front(p);
     } else {
@@ -269,32 +276,33 @@ void Connection::carry(boost::shared_ptr<Protocol> p, const std::shared_ptr<Tran
     // The connection goes into it at once: this thread must not hold its last reference either.
     // Gone already: its destructor is waiting for this worker.
     if (auto link = weak_from_this().lock()) {
-        engine::runOnEngineThread([self = std::move(link), request = std::move(p)] { self->handle_resp(); });
+        engine::WorkInFlight flight = std::move(p->inFlight);
+        flight.finish([self = std::move(link), request = std::move(p)] { self->handle_resp(request); });
     } else {
         letGoOnEngineThread({std::move(p)});
     }
 }
 
-void Connection::handle_resp() {
+void Connection::handle_resp(const boost::shared_ptr<Protocol>& p) {
     if (closed()) {
         return;
     }
-    for (;;) {
-        auto p = queue_->pop_resp();
-        if (p && !p->isDone()) {
-            p->retry();
-            if (!p->silent && timeOutHandler_) {
-                spinnerShown_ = true;
-                timeOutHandler_(true);
-            }
-            continue;
+    // Each reply is delivered by its own hand-back, so replies keep the order their hand-backs have.
+    if (!queue_->take_resp(p)) {
+        updateSpinner();
+        return;
+    }
+    if (!p->isDone()) {
+        p->retry();
+        if (!p->silent && timeOutHandler_) {
+            spinnerShown_ = true;
+            timeOutHandler_(true);
         }
         updateSpinner();
-        if (!p) {
-            return;
-        }
-        p->notice_handler();
+        return;
     }
+    updateSpinner();
+    p->notice_handler();
 }
 
 void Connection::updateSpinner() {

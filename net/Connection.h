@@ -96,7 +96,8 @@ private:
     // A copy of one setting, read under the connection lock.
     template <typename T>
     T locked(const T& field);
-    void handle_resp();
+    // Delivers the request's reply, or sends it again; nothing when it left the reply list meanwhile.
+    void handle_resp(const boost::shared_ptr<Protocol>& p);
     void updateSpinner();
 
     const std::string name_;

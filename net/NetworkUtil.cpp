@@ -8,6 +8,7 @@
 #include "core/data/LocalData.h"
 #include "core/log/logx.h"
 #include "platform/scheduler/Scheduler.h"
+#include "platform/scheduler/WorkInFlight.h"
 
 namespace {
 
@@ -24,16 +25,17 @@ void NetworkUtil::check_asyn(const std::vector<std::string>& roots, int seconds,
     curl_global_init(CURL_GLOBAL_ALL);
     // Read here, on the engine thread, so the probe thread touches only its own copies.
     std::string caFile = LocalData::getInstance().caFilePath;
-    std::thread([roots, seconds, callback = std::move(callback), caFile]() mutable {
+    std::thread([roots, seconds, callback = std::move(callback), caFile, flight = engine::WorkInFlight::begin()]() mutable {
         std::shared_ptr<void> answered;
         std::string found = probe(roots, seconds, caFile, answered);
         if (!callback) {
             logx::error("check url callback is null.");
+            flight.end();
             return;
         }
         // Moved, not copied: whatever the callback holds is let go on the engine thread. The answering
         // transfer is closed after the report is on its way.
-        engine::runOnEngineThread([callback = std::move(callback), found] { callback(found); });
+        flight.finish([callback = std::move(callback), found] { callback(found); });
     }).detach();
 }
 

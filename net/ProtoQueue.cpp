@@ -34,15 +34,14 @@ ProtoQueue::Entry ProtoQueue::pop_send(std::vector<Entry>& dropped) {
     return nullptr;
 }
 
-ProtoQueue::Entry ProtoQueue::pop_resp() {
+bool ProtoQueue::take_resp(const Entry& p) {
     Lock lock(mutex_);
-    auto it = std::find_if(replyList_.begin(), replyList_.end(), [](const Entry& p) { return p->done.load(); });
-    if (it == replyList_.end()) {
-        return nullptr;
+    auto it = std::find(replyList_.begin(), replyList_.end(), p);
+    if (it == replyList_.end() || !p->done.load()) {
+        return false;
     }
-    Entry p = *it;
     replyList_.erase(it);
-    return p;
+    return true;
 }
 
 int ProtoQueue::count_url(const std::string& command) {
@@ -86,6 +85,11 @@ void ProtoQueue::clear() {
         dropped.swap(sendList_);
         dropped.insert(dropped.end(), replyList_.begin(), replyList_.end());
         replyList_.clear();
+    }
+    for (const Entry& p : dropped) {
+        if (p) {
+            p->inFlight.end();
+        }
     }
 }
 

@@ -24,14 +24,16 @@ public:
     // Takes cancelled entries off the head into `dropped`, moves the first live one to the reply list
     // and returns it. The dropped requests are the caller's to let go, on the engine thread.
     Entry pop_send(std::vector<Entry>& dropped);
-    // Removes and returns the first entry of the reply list whose transfer has ended.
-    Entry pop_resp();
+    // Removes the entry from the reply list once its transfer has ended; false when it is not there
+    // or still in transfer.
+    bool take_resp(const Entry& p);
     // Entries of the command that block another send of it; a cancelled one still in transfer counts.
     int count_url(const std::string& command);
     // A non-silent second try that is still pending.
     bool has_delay();
     void cancel_all();
     // Empties both lists; the requests end on the calling thread, which must be the engine thread.
+    // They are no work in flight from then on, whoever still holds them.
     void clear();
     bool send_empty();
     // Stores the worker's transfer result in its request and marks it done.

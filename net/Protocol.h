@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/scheduler/WorkInFlight.h"
+
 namespace engine {
 class Ref;
 }
@@ -40,6 +42,9 @@ public:
     std::atomic<bool> done{false};
     std::int32_t bodyLength = 0;
     std::int32_t readOffset = 0;
+    // From each send until its reply is handed back or the request is let go; the worker that
+    // carries the request ends it.
+    engine::WorkInFlight inFlight;
 
     // Retains the owner until the request is cancelled or destroyed.
     Protocol(Callback callback, engine::Ref* owner);

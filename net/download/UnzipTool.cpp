@@ -21,7 +21,6 @@
 #include "core/log/logx.h"
 #include "platform/files/DiskWrites.h"
 #include "platform/files/FileUtils.h"
-#include "platform/scheduler/Scheduler.h"
 
 namespace disk = engine::disk;
 
@@ -267,10 +266,12 @@ bool UnzipTool::unzip_sync(const std::string& zipPath, const std::string& destDi
 
 void UnzipTool::unzip_async(const std::string& zipPath, const std::string& destDir, bool removeAfter) {
     boost::shared_ptr<UnzipTool> self = shared_from_this();
+    flight_ = engine::WorkInFlight::begin();
     std::thread([self, zipPath, destDir, removeAfter]() mutable {
         self->unzip_sync(zipPath, destDir, removeAfter);
         // The callbacks may hold engine objects: the tool goes away on the engine thread, after them.
-        engine::runOnEngineThread([tool = std::move(self)] {});
+        engine::WorkInFlight flight = std::move(self->flight_);
+        flight.finish([tool = std::move(self)] {});
     }).detach();
 }
 
@@ -480,12 +481,12 @@ bool UnzipTool::install(const std::string& stagingDir, const std::string& destDi
 void UnzipTool::postProgress(int done, int total, const std::string& name) const {
     if (!progress_) return;
     ProgressCallback callback = progress_;
-    engine::runOnEngineThread([callback, done, total, name] { callback(done, total, name); });
+    flight_.post([callback, done, total, name] { callback(done, total, name); });
 }
 
 void UnzipTool::postFinished(bool ok) const {
     if (!finished_) return;
     FinishedCallback callback = finished_;
     std::string text = message_;
-    engine::runOnEngineThread([callback, ok, text] { callback(ok, text); });
+    flight_.post([callback, ok, text] { callback(ok, text); });
 }

@@ -8,6 +8,8 @@
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>
 
+#include "platform/scheduler/WorkInFlight.h"
+
 // Unpacks one content package (a zip file) into its package folder. The entries are written into a
 // staging folder beside the target first; the target is replaced by the staging folder only when every
 // entry has been written and synced and the package record is there, so a failed or partial unpack
@@ -92,4 +94,6 @@ private:
     std::string message_;
     // The folders of the running unpack, synced before it is moved into place.
     std::set<std::string> folders_;
+    // The unpack of unzip_async, in flight until its thread ends.
+    engine::WorkInFlight flight_;
 };

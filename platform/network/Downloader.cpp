@@ -12,6 +12,7 @@
 #include "platform/files/FileUtils.h"
 #include "platform/log/SystemLog.h"
 #include "platform/scheduler/Scheduler.h"
+#include "platform/scheduler/WorkInFlight.h"
 
 namespace engine {
 
@@ -63,6 +64,7 @@ struct Downloader::Worker {
     Downloader* self = nullptr;
     std::shared_ptr<const Task> task;
     unsigned generation = 0;
+    WorkInFlight* flight = nullptr;
     CURL* curl = nullptr;
     std::string partPath;
     int fd = -1;
@@ -144,27 +146,36 @@ std::shared_ptr<const Downloader::Task> Downloader::createDownloadFileTask(const
     task->identifier = identifier;
     const unsigned generation = shared_->cancelGeneration;
     auto done = std::make_shared<std::atomic<bool>>(false);
+    // In flight from here until its result is handed back.
+    auto flight = std::make_shared<WorkInFlight>(WorkInFlight::begin());
     std::lock_guard<std::mutex> lock(workersMutex_);
     reapFinishedLocked();
-    workers_.push_back(WorkerThread{std::thread([this, task, generation, done] {
-                                        run(task, generation);
+    workers_.push_back(WorkerThread{std::thread([this, task, generation, done, flight] {
+                                        run(task, generation, *flight);
+                                        flight->end();
                                         *done = true;
                                     }),
                                     done});
     return task;
 }
 
-void Downloader::post(std::function<void()> work) {
+void Downloader::post(WorkInFlight& flight, std::function<void()> work, bool last) {
     if (!poster_) {
         logError("no engine queue to post a download callback to; dropped");
+        flight.end();
         return;
     }
     std::shared_ptr<Shared> shared = shared_;
-    poster_([shared, work = std::move(work)] {
+    auto guarded = [shared, work = std::move(work)] {
         if (shared->alive) {
             work();
         }
-    });
+    };
+    if (last) {
+        flight.finish(std::move(guarded), poster_);
+    } else {
+        flight.post(std::move(guarded), poster_);
+    }
 }
 
 // On the worker thread, from libcurl. Reports are spaced (every 1% of a known size, or 16 KiB) so a
@@ -186,25 +197,28 @@ void Downloader::postProgress(Worker& worker, int64_t now, int64_t total) {
     int64_t delta = now - worker.reported;
     worker.reported = now;
     std::shared_ptr<const Task> task = worker.task;
-    post([this, task, delta, now, total] {
+    post(*worker.flight, [this, task, delta, now, total] {
         if (onTaskProgress) {
             onTaskProgress(*task, delta, now, total);
         }
     });
 }
 
-void Downloader::finish(const std::shared_ptr<const Task>& task, Error error, int code, const std::string& message,
-                        bool ok) {
+void Downloader::finish(WorkInFlight& flight, const std::shared_ptr<const Task>& task, Error error, int code,
+                        const std::string& message, bool ok) {
     if (!ok) {
         logError("download failed: " + task->url + ": " + message);
     }
-    post([this, task, error, code, message, ok] {
-        if (ok && onFileTaskSuccess) {
-            onFileTaskSuccess(*task);
-        } else if (!ok && onTaskError) {
-            onTaskError(*task, error, code, message);
-        }
-    });
+    post(
+        flight,
+        [this, task, error, code, message, ok] {
+            if (ok && onFileTaskSuccess) {
+                onFileTaskSuccess(*task);
+            } else if (!ok && onTaskError) {
+                onTaskError(*task, error, code, message);
+            }
+        },
+        true);
 }
 
 // A target with a ".." segment could leave the folder the caller meant (names in it come from servers).
@@ -223,9 +237,9 @@ bool climbsOut(const std::string& path) {
     return false;
 }
 
-void Downloader::run(std::shared_ptr<const Task> task, unsigned generation) {
+void Downloader::run(std::shared_ptr<const Task> task, unsigned generation, WorkInFlight& flight) {
     if (task->storagePath.empty() || climbsOut(task->storagePath)) {
-        finish(task, Error::File, 0, "refused target path " + task->storagePath, false);
+        finish(flight, task, Error::File, 0, "refused target path " + task->storagePath, false);
         return;
     }
     const std::string part = task->storagePath + ".part";
@@ -234,10 +248,10 @@ void Downloader::run(std::shared_ptr<const Task> task, unsigned generation) {
     if (!parent.empty()) {
         std::filesystem::create_directories(parent, ec);
     }
-    Worker worker{this, task, generation, nullptr, part, disk::openForWrite(part)};
+    Worker worker{this, task, generation, &flight, nullptr, part, disk::openForWrite(part)};
     if (worker.fd < 0) {
         const int error = errno;
-        finish(task, Error::File, 0, "can not open " + part + ": " + std::strerror(error), false);
+        finish(flight, task, Error::File, 0, "can not open " + part + ": " + std::strerror(error), false);
         return;
     }
 
@@ -285,21 +299,21 @@ void Downloader::run(std::shared_ptr<const Task> task, unsigned generation) {
 
     if (result == CURLE_ABORTED_BY_CALLBACK && cancelled(worker)) {
         removeQuietly(part);
-        finish(task, Error::Cancelled, 0, "cancelled", false);
+        finish(flight, task, Error::Cancelled, 0, "cancelled", false);
     } else if (worker.writeFailed) {
         removeQuietly(part);
-        finish(task, Error::File, 0, "can not write " + part + ": " + std::strerror(worker.writeError), false);
+        finish(flight, task, Error::File, 0, "can not write " + part + ": " + std::strerror(worker.writeError), false);
     } else if (result != CURLE_OK) {
         removeQuietly(part);
         std::string text = errorText[0] ? errorText : curl_easy_strerror(result);
-        finish(task, Error::Transfer, static_cast<int>(result), text, false);
+        finish(flight, task, Error::Transfer, static_cast<int>(result), text, false);
     } else if (!arrived) {
         removeQuietly(part);
-        finish(task, Error::HttpStatus, static_cast<int>(status), "HTTP status " + std::to_string(status), false);
+        finish(flight, task, Error::HttpStatus, static_cast<int>(status), "HTTP status " + std::to_string(status), false);
     } else if (!disk::rename(part, task->storagePath)) {
         const int error = errno;
         removeQuietly(part);
-        finish(task, Error::File, 0, "can not rename " + part + ": " + std::strerror(error), false);
+        finish(flight, task, Error::File, 0, "can not rename " + part + ": " + std::strerror(error), false);
     } else {
         disk::syncFolder(disk::folderOf(task->storagePath));
         // The new file may answer a name that was missing before.
@@ -307,7 +321,7 @@ void Downloader::run(std::shared_ptr<const Task> task, unsigned generation) {
         if (total > worker.reported) {
             postProgress(worker, total, total);
         }
-        finish(task, Error::Transfer, 0, "", true);
+        finish(flight, task, Error::Transfer, 0, "", true);
     }
 }
 

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class WorkInFlight;
+
 // Asynchronous file download. Each task runs one libcurl transfer on a worker thread; progress and the
 // result are posted to the engine thread, where the callbacks run. The body is written to
 // "<target>.part", synced and renamed to the target only once the whole file has arrived with a good
@@ -76,13 +78,15 @@ private:
         std::shared_ptr<std::atomic<bool>> done;
     };
 
-    void run(std::shared_ptr<const Task> task, unsigned generation);
+    void run(std::shared_ptr<const Task> task, unsigned generation, WorkInFlight& flight);
     bool cancelled(const Worker& worker) const;
     void reapFinishedLocked();
-    void post(std::function<void()> work);
+    // Hands work to the engine thread as part of the task's work in flight; the last post ends it.
+    void post(WorkInFlight& flight, std::function<void()> work, bool last = false);
     bool onTransferProgress(Worker& worker, int64_t total, int64_t now);
     void postProgress(Worker& worker, int64_t now, int64_t total);
-    void finish(const std::shared_ptr<const Task>& task, Error error, int code, const std::string& message, bool ok);
+    void finish(WorkInFlight& flight, const std::shared_ptr<const Task>& task, Error error, int code,
+                const std::string& message, bool ok);
 
     Options options_;
     Poster poster_;

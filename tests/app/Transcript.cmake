@@ -1,8 +1,13 @@
 # Runs the headless app with a scenario's arguments in a fresh folder and compares its normalised
 # output with the expected transcript. The scenario file: the expected exit status on the first line,
-# then one argument a line.
+# then one argument a line. A road script of the scenario's name beside it (name.road) is played;
+# without one the app plays its default road.
 file(STRINGS ${SCENARIO} lines)
 list(POP_FRONT lines expected_status)
+string(REGEX REPLACE "\\.args$" ".road" road ${SCENARIO})
+if(EXISTS ${road})
+  list(APPEND lines --road ${road})
+endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(
@@ -13,12 +18,10 @@ execute_process(
   RESULT_VARIABLE status
   TIMEOUT 110)
 
-# The clock of each line, the server's port and the run's folder differ from run to run; whether the
-# waiting spinner was up at the end of some frame depends on how fast a second try fails.
-string(REGEX REPLACE "\\[ *[0-9.]+\\] " "" output "${output}")
+# The server's port and the run's folder differ from run to run. The game's clock on each line does
+# not: a fast run takes none of it for the network.
 string(REGEX REPLACE "127\\.0\\.0\\.1:[0-9]+" "127.0.0.1:PORT" output "${output}")
 string(REPLACE "${WORK}/" "" output "${output}")
-string(REGEX REPLACE "spinner (shown|hidden)\n" "" output "${output}")
 file(WRITE ${WORK}/actual.txt "${output}")
 
 execute_process(COMMAND diff -u ${EXPECTED} ${WORK}/actual.txt RESULT_VARIABLE differs OUTPUT_VARIABLE diff)

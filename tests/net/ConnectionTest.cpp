@@ -10,6 +10,7 @@
 #include "net/dao/lumenvale_types.h"
 #include "platform/base/Ref.h"
 #include "platform/log/SystemLog.h"
+#include "platform/scheduler/WorkInFlight.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
@@ -308,6 +309,58 @@ TEST_F(ConnectionTest, ReplyThatDoesNotDecodeIsAnEmptyReply) {
     EXPECT_EQ(log.messages, 1);
     EXPECT_EQ(callbacks.size(), 1u);
     EXPECT_EQ(transfer->carried().back().body.size(), 48u + 29u) << "header and default record";
+}
+
+// The work in flight that a fast headless run waits on: each send until its reply is handed back, or
+// until the request is let go.
+TEST_F(ConnectionTest, ARequestIsInFlightFromItsSendUntilItsReplyIsHandedBackOrItIsLetGo) {
+    const int idle = engine::WorkInFlight::count();
+    send("world/entry");
+    EXPECT_EQ(engine::WorkInFlight::count(), idle + 1);
+    ASSERT_TRUE(connection->work_once());
+    EXPECT_EQ(engine::WorkInFlight::count(), idle) << "handed back, not yet delivered";
+    nettest::stepEngine();
+    EXPECT_EQ(callbacks.size(), 1u);
+
+    // A second try is in flight again; a cancelled request the worker drops and a close let go.
+    transfer->script("game/spin", {ScriptedTransfer::fails(7, -1)});
+    send("game/spin");
+    connection->work_once();
+    nettest::stepEngine();
+    EXPECT_EQ(engine::WorkInFlight::count(), idle + 1);
+    connection->cancel_all();
+    connection->work_once();
+    EXPECT_EQ(engine::WorkInFlight::count(), idle);
+    send("a/cmd");
+    send("b/cmd");
+    EXPECT_EQ(engine::WorkInFlight::count(), idle + 2);
+    connection->close();
+    EXPECT_EQ(engine::WorkInFlight::count(), idle);
+}
+
+// Held, as in a fast headless run, the replies of two connections reach the engine at one frame in
+// the order they were sent, whichever transfer ended first.
+TEST_F(ConnectionTest, HeldRepliesOfTwoConnectionsArriveInTheOrderTheyWereSent) {
+    auto otherTransfer = boost::make_shared<ScriptedTransfer>();
+    auto other = boost::make_shared<net::Connection>("other connection", nullptr, 1);
+    other->set_transfer(otherTransfer);
+    other->set_url_root("http://127.0.0.1:9/");
+    auto sendOn = [this](net::Connection* link, const char* command) {
+        nettest::RecordingHandler::send(
+            command, link, [this, command](int status, void*) { callbacks.push_back({command, status}); }, nullptr, &log);
+    };
+    engine::WorkInFlight::holdHandBacks(true);
+    sendOn(connection.get(), "a/first");
+    sendOn(other.get(), "b/second");
+    sendOn(connection.get(), "a/third");
+    ASSERT_TRUE(other->work_once());
+    ASSERT_TRUE(connection->work_once());
+    nettest::stepEngine();
+    EXPECT_TRUE(callbacks.empty()) << "a/third is still in flight";
+    ASSERT_TRUE(connection->work_once());
+    nettest::stepEngine();
+    engine::WorkInFlight::holdHandBacks(false);
+    EXPECT_EQ(callbacks, (std::vector<std::pair<std::string, int>>{{"a/first", 0}, {"b/second", 0}, {"a/third", 0}}));
 }
 
 TEST_F(ConnectionTest, SettingsFollowTheirRules) {

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -14,6 +15,7 @@
 
 #include "platform/files/FileUtils.h"
 #include "platform/log/SystemLog.h"
+#include "platform/scheduler/WorkInFlight.h"
 #include "platform/testing/DiskFaults.h"
 #include "platform/testing/EngineDriver.h"
 #include "tests/platform/ScratchFolder.h"
@@ -334,6 +336,27 @@ TEST_F(ThreadedDownloaderTest, WithoutAPosterTheResultArrivesInAnEngineFrameStep
     ASSERT_TRUE(engine::testing::stepUntil([&] { return done; }));
     EXPECT_EQ(calledOn, std::this_thread::get_id());
     EXPECT_EQ(lvtest::ScratchFolder::read(folder / "engine.zip"), body);
+    engine::testing::resetEngine();
+}
+
+// A fast headless run steps no frame while a download is in flight and gets its reports together.
+TEST_F(ThreadedDownloaderTest, ADownloadIsInFlightUntilItsResultIsHandedBackAndHeldReportsComeTogether) {
+    engine::testing::resetEngine();
+    engine::WorkInFlight::holdHandBacks(true);
+    Downloader engineDownloader;
+    std::vector<std::string> seen;
+    engineDownloader.onTaskProgress = [&](const Downloader::Task&, int64_t, int64_t, int64_t) { seen.push_back("progress"); };
+    engineDownloader.onFileTaskSuccess = [&](const Downloader::Task&) { seen.push_back("done"); };
+    const int idle = engine::WorkInFlight::count();
+    engineDownloader.createDownloadFileTask(url("/package.zip"), folder / "held.zip");
+    EXPECT_EQ(engine::WorkInFlight::count(), idle + 1);
+    ASSERT_TRUE(engine::WorkInFlight::waitUntilIdle(std::chrono::steady_clock::now() + std::chrono::seconds(20)));
+    EXPECT_TRUE(seen.empty());
+    engine::testing::stepFrames(1);
+    engine::WorkInFlight::holdHandBacks(false);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), "done");
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "done"), 1);
     engine::testing::resetEngine();
 }
 

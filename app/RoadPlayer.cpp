@@ -1,0 +1,345 @@
+#include "app/RoadPlayer.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <utility>
+
+#include "app/RoadObserver.h"
+#include "core/data/UserData.h"
+#include "core/navigation/GameManager.h"
+#include "core/topbar/TopPanel.h"
+#include "core/text/TextSprite.h"
+#include "machine/catalog/SceneType.h"
+#include "machine/control/AbstractCasinoControl.h"
+#include "machine/control/AbstractControl.h"
+#include "machine/control/GameBaseControl.h"
+#include "machine/view/GameBaseView.h"
+#include "platform/director/Director.h"
+#include "platform/events/Event.h"
+#include "platform/scene/MenuItem.h"
+#include "platform/scene/Scene.h"
+#include "platform/testing/EngineDriver.h"
+#include "testserver/TestServer.h"
+#include "testserver/Venues.h"
+
+namespace {
+
+using Action = RoadStep::Action;
+
+double now() { return engine::Director::getInstance()->getTotalTime(); }
+
+std::string seconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g s", s);
+    return text;
+}
+
+// The controller's own flag: no spin, presentation or pending auto spin keeps the machine.
+bool machineIdle(GameBaseControl* machine) {
+    if (auto* reels = dynamic_cast<AbstractControl*>(machine)) return reels->idle;
+    if (auto* cards = dynamic_cast<AbstractCasinoControl*>(machine)) return cards->idle;
+    return machine->view->buttonEnabled;
+}
+
+// At rest after a spin: idle, or waiting on the auto spin's timer for the next one.
+bool machineRests(GameBaseControl* machine) {
+    return machineIdle(machine) || machine->isScheduled(GameBaseControl::kAutoSpinKey);
+}
+
+// A press of a button as its menu gives one: selected, then, on release, activated.
+void release(engine::MenuItem* button) {
+    button->unselected();
+    button->activate();
+}
+
+bool pressable(const engine::MenuItem* button) { return button->isVisibleOnScreen() && button->isEnabled(); }
+
+std::string whereWeAre() {
+    const std::string scene = RoadObserver::runningSceneName();
+    return scene.empty() ? "no scene runs" : "the scene is " + scene;
+}
+
+// The node a tap means: a dialog's button by its transcript name, a path below the running scene or
+// its root, or the front-most visible node of that name.
+engine::Node* tapTarget(const std::string& what) {
+    if (engine::Node* button = RoadObserver::dialogButton(what)) return button;
+    if (engine::Node* found = engine::testing::findNode(what)) return found;
+    if (engine::Node* root = RoadObserver::sceneRoot()) {
+        if (engine::Node* found = engine::testing::findNode(what, root)) return found;
+    }
+    engine::Node* frontMost = nullptr;
+    if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) {
+        scene->visitInDrawOrder([&](engine::Node* node) {
+            if (node->getName() == what && node->isVisibleOnScreen()) frontMost = node;
+        });
+    }
+    return frontMost;
+}
+
+// The spin commands the test server takes, and which venues each spins.
+const char* const kSpinCommands[] = {"game/spin", "game/ninja", "champ/spin"};
+
+}  // namespace
+
+RoadPlayer::RoadPlayer(Step step, Sink sink, testserver::TestServer* server)
+    : step_(std::move(step)), sink_(std::move(sink)), server_(server) {}
+
+RoadPlayer::Result RoadPlayer::play(const RoadScript& road) {
+    for (const RoadStep& step : road.steps()) {
+        sink_("road: " + step.text);
+        const Outcome failed = perform(step);
+        if (stopped_) return Result::Stopped;
+        if (failed) {
+            sink_(RoadScript::failure(step, *failed));
+            return Result::Failed;
+        }
+    }
+    return Result::Played;
+}
+
+RoadPlayer::Outcome RoadPlayer::perform(const RoadStep& step) {
+    switch (step.action) {
+        case Action::Enter: return enter(step);
+        case Action::Spin: return spin();
+        case Action::Auto: return autoSpin(step.number);
+        case Action::Tap: return tap(step);
+        case Action::Back: return back();
+        case Action::Wait: return wait(step.seconds);
+        case Action::Scene: return scene(step.argument);
+        case Action::Expect: return expect(step.argument);
+        case Action::ExpectBalance: return expectBalance();
+        case Action::ServerForce: return serverForce(step);
+        case Action::ServerClock: return serverClock(step.seconds);
+    }
+    return "this action is not known";
+}
+
+bool RoadPlayer::frame() {
+    if (!stopped_ && !step_()) stopped_ = true;
+    return !stopped_;
+}
+
+bool RoadPlayer::stepUntil(const std::function<bool()>& condition, double limit) {
+    const double end = now() + limit;
+    while (!condition()) {
+        if (now() >= end || !frame()) return false;
+    }
+    return true;
+}
+
+RoadPlayer::Outcome RoadPlayer::enter(const RoadStep& step) {
+    // What the venue's building on the world map does; the loading scene and the machine follow.
+    GameManager::gotoGameScene(step.number);
+    frame();
+    return std::nullopt;
+}
+
+RoadPlayer::Outcome RoadPlayer::tap(const RoadStep& step) {
+    engine::Node* target = tapTarget(step.argument);
+    if (target == nullptr) return "nothing to tap there (" + whereWeAre() + ")";
+    if (!target->isVisibleOnScreen()) return "it is not visible";
+    engine::testing::tapNode(target);
+    frame();
+    return std::nullopt;
+}
+
+RoadPlayer::Outcome RoadPlayer::back() {
+    engine::testing::typeKey(engine::EventKeyboard::KeyCode::KEY_BACK);
+    frame();
+    return std::nullopt;
+}
+
+RoadPlayer::Outcome RoadPlayer::wait(double s) {
+    const double end = now() + s;
+    // The clock adds up frame deltas; a hair's slack keeps a whole number of frames whole.
+    while (now() < end - 1e-9) {
+        if (!frame()) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+RoadPlayer::Outcome RoadPlayer::scene(const std::string& name) {
+    if (stepUntil([&] { return RoadObserver::runningSceneName() == name; }, kSceneLimit)) return std::nullopt;
+    return "no scene " + name + " within " + seconds(kSceneLimit) + " (" + whereWeAre() + ")";
+}
+
+RoadPlayer::Outcome RoadPlayer::expect(const std::string& text) {
+    if (stepUntil([&] { return RoadObserver::textVisible(text); }, kExpectLimit)) return std::nullopt;
+    return "no visible text holds it within " + seconds(kExpectLimit) + " (" + whereWeAre() + ")";
+}
+
+RoadPlayer::Outcome RoadPlayer::expectBalance() {
+    if (server_ == nullptr) return "only the embedded test server's balance can be compared";
+    TopPanel* bar = TopPanel::peekInstance();
+    if (bar == nullptr || bar->getGoldNumber() == nullptr) return "there is no top bar";
+    if (!stepUntil([bar] { return bar->getGoldNumber()->getNumberOfRunningActions() == 0; }, kExpectLimit)) {
+        return "the top bar's gold did not come to rest within " + seconds(kExpectLimit);
+    }
+    const long uid = UserData::uid;
+    const auto account = server_->withState([uid](testserver::GameState& state) -> std::optional<double> {
+        const testserver::Account* found = state.find(uid);
+        return found == nullptr ? std::nullopt : std::optional<double>(found->gold);
+    });
+    if (!account) return "the server has no account " + std::to_string(uid);
+    const double shown = std::round(bar->getGoldShown());
+    if (shown != std::round(UserData::gold) || shown != std::round(*account)) {
+        return "the top bar shows " + TopPanel::balanceText(shown) + ", the player has " + TopPanel::balanceText(UserData::gold) +
+               ", the server " + TopPanel::balanceText(*account);
+    }
+    sink_("balance: " + TopPanel::balanceText(shown) + " (top bar, player and server)");
+    return std::nullopt;
+}
+
+RoadPlayer::Outcome RoadPlayer::idleMachine(GameBaseControl*& machine) {
+    if (!stepUntil([] { return RoadObserver::machineOnScreen() != nullptr; }, kMachineLimit)) {
+        return "no machine on screen (" + whereWeAre() + ")";
+    }
+    if (!stepUntil([] { return RoadObserver::machineOnScreen() == nullptr || machineIdle(RoadObserver::machineOnScreen()); },
+                   kMachineLimit)) {
+        return "the machine stayed busy for " + seconds(kMachineLimit);
+    }
+    machine = RoadObserver::machineOnScreen();
+    if (machine == nullptr) return "the machine left the screen (" + whereWeAre() + ")";
+    return std::nullopt;
+}
+
+bool RoadPlayer::goldForBet() {
+    if (UserData::gold >= UserData::totalBet) return true;
+    TopPanel::getInstance()->showNotNotEnoughMoney();
+    return false;
+}
+
+std::string RoadPlayer::whyNoSpin(const char* what) {
+    if (UserData::gold < UserData::totalBet) {
+        return "too little gold (" + TopPanel::balanceText(UserData::gold) + ") for the bet of " +
+               TopPanel::balanceText(UserData::totalBet) + "; the game offers coins";
+    }
+    return std::string(what) + " started no spin";
+}
+
+RoadPlayer::Outcome RoadPlayer::spin() {
+    GameBaseControl* machine = nullptr;
+    if (auto why = idleMachine(machine)) return why;
+    // The screen's spin button, pressed and let go at once; a screen without one gets what its press
+    // does: the gold check and the controller's spin.
+    if (engine::MenuItem* button = machine->view->spinButton) {
+        if (!pressable(button)) return "the spin button is hidden or disabled";
+        button->selected();
+        release(button);
+    } else if (goldForBet()) {
+        machine->onSpinStart(0, 0);
+    }
+    if (machineIdle(machine)) return whyNoSpin("the press");
+    // Settled once the machine is idle again; a machine that leaves the screen ends the spin too.
+    const bool settled = stepUntil(
+        [machine] {
+            GameBaseControl* onScreen = RoadObserver::machineOnScreen();
+            return onScreen != machine || machineIdle(onScreen);
+        },
+        kSpinLimit);
+    if (stopped_) return std::nullopt;
+    if (!settled) return "the spin did not settle within " + seconds(kSpinLimit);
+    if (RoadObserver::machineOnScreen() != machine) return "the machine left the screen mid-spin (" + whereWeAre() + ")";
+    return std::nullopt;
+}
+
+RoadPlayer::Outcome RoadPlayer::autoSpin(int spins) {
+    int settled = 0;
+    while (settled < spins) {
+        GameBaseControl* machine = nullptr;
+        if (auto why = idleMachine(machine)) return why;
+        if (auto why = holdSpinButton(machine)) return why;
+        if (stopped_) return std::nullopt;
+        GameBaseView* view = machine->view;
+        if (!view->autoSpin || machineRests(machine)) return whyNoSpin("holding the spin button");
+
+        const int before = settled;
+        bool rested = false;
+        double spinStart = now();
+        for (;;) {
+            if (!frame()) return std::nullopt;
+            GameBaseControl* onScreen = RoadObserver::machineOnScreen();
+            if (onScreen != machine) return "the machine left the screen after " + std::to_string(settled) + " spins";
+            const bool rests = machineRests(machine);
+            if (rests && !rested) {
+                ++settled;
+                spinStart = now();
+            }
+            rested = rests;
+            if (settled == spins) break;
+            // The game switched auto spin off itself (a level-up, too little gold): the player holds
+            // the button again.
+            if (rests && machineIdle(machine) && !view->autoSpin) break;
+            if (now() - spinStart > kSpinLimit) {
+                return "spin " + std::to_string(settled + 1) + " of " + std::to_string(spins) + " did not settle within " +
+                       seconds(kSpinLimit);
+            }
+        }
+        if (settled < spins) {
+            if (settled == before) return "auto spin ended before a spin settled";
+            sink_("auto spin stopped after " + std::to_string(settled) + " of " + std::to_string(spins) + " spins");
+        }
+    }
+    GameBaseControl* machine = RoadObserver::machineOnScreen();
+    if (machine == nullptr) return "the machine left the screen (" + whereWeAre() + ")";
+    // The stop button where the screen shows one, else what it does.
+    engine::MenuItem* stop = machine->view->autoSpinButton;
+    if (stop != nullptr && pressable(stop)) {
+        stop->selected();
+        release(stop);
+    } else {
+        machine->view->stopAutoSpin();
+    }
+    if (!stepUntil([machine] { return RoadObserver::machineOnScreen() != machine || machineIdle(machine); }, kSpinLimit)) {
+        return "auto spin did not stop within " + seconds(kSpinLimit);
+    }
+    return std::nullopt;
+}
+
+RoadPlayer::Outcome RoadPlayer::holdSpinButton(GameBaseControl* machine) {
+    GameBaseView* view = machine->view;
+    engine::MenuItem* button = view->spinButton;
+    if (button != nullptr && !pressable(button)) return "the spin button is hidden or disabled";
+    // The button's own hold timer switches auto spin on; a screen without the button gets what the
+    // hold does, after the gold check of a press.
+    if (button != nullptr) button->selected();
+    if (button == nullptr && !goldForBet()) return whyNoSpin("holding the spin button");
+    wait(kHoldForAuto);
+    if (stopped_) return std::nullopt;
+    if (RoadObserver::machineOnScreen() != machine) return "the machine left the screen (" + whereWeAre() + ")";
+    if (button != nullptr) {
+        release(button);
+    } else {
+        view->autoSpin = true;
+        view->autoSpinStart();
+    }
+    return std::nullopt;
+}
+
+RoadPlayer::Outcome RoadPlayer::serverForce(const RoadStep& step) {
+    if (server_ == nullptr) return "only the embedded test server takes this";
+    if (GameManager::_placeType != GameManager::PlaceKind::GAME_SCENE) return "the player is in no venue";
+    const int venueId = SceneType::getCurrentIndex();
+    const testserver::Venue* venue = testserver::findVenue(venueId);
+    if (venue == nullptr) return "the server has no venue " + std::to_string(venueId);
+    for (const char* command : kSpinCommands) {
+        if (!testserver::spinsVenue(command, *venue)) continue;
+        const int tryNumber = static_cast<int>(server_->journal().count(command)) + 1;
+        if (!server_->scenario().force(command, tryNumber, venueId, step.branch, step.number)) {
+            return "venue " + std::to_string(venueId) + " cannot have that branch";
+        }
+        sink_("server: " + std::string(command) + " try " + std::to_string(tryNumber) + " in venue " +
+              std::to_string(venueId) + " is " + std::string(testserver::forcedName(step.branch)));
+        return std::nullopt;
+    }
+    return "no spin command spins venue " + std::to_string(venueId);
+}
+
+RoadPlayer::Outcome RoadPlayer::serverClock(double s) {
+    if (server_ == nullptr) return "only the embedded test server takes this";
+    const auto ms = static_cast<std::int64_t>(std::llround(s * 1000));
+    server_->withState([ms](testserver::GameState& state) { state.advance(ms); });
+    sink_("server: clock moved on " + seconds(s));
+    return std::nullopt;
+}

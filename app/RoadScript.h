@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "testserver/Branches.h"
+
+// One line of a road: a player action, a wait or a word to the embedded server.
+struct RoadStep {
+    enum class Action { Enter, Spin, Auto, Tap, Back, Wait, Scene, Expect, ExpectBalance, ServerForce, ServerClock };
+
+    Action action = Action::Wait;
+    int line = 0;          // counted from 1 in the road's text
+    std::string text;      // the line as written, without the spaces around it
+    int number = 0;        // enter: the venue; auto: the spins; server force: the chain's length (0: none)
+    double seconds = 0;    // wait: virtual seconds; server clock: seconds the server's clock moves on
+    std::string argument;  // tap: the path or name; scene: the name; expect: the text
+    testserver::Forced branch = testserver::Forced::Lose;  // server force
+};
+
+// A road script: what the headless app does once the world map shows, one action a line. Empty lines
+// and lines starting with "#" are skipped.
+//
+//   enter <venue>            go into the venue, as its building on the world map does
+//   spin                     press the spin button once and wait until the spin has settled
+//   auto <N>                 hold the spin button for 1 s, let N spins settle, stop auto spin
+//   tap <path or name>       a dialog's button as the transcript names it, a node path ("a/b/#3")
+//                            or the name of a visible node
+//   back                     the device's back key
+//   wait <seconds>           let that much of the game's clock pass
+//   scene <name>             wait until the scene of that name runs
+//   expect "<text>"          wait until a visible text holds it
+//   expect-balance           the top bar's gold, at rest, is the player's and the embedded server's
+//   server force <branch> [<chain>]   the next spin of the venue reaches the branch ("FreeSpins", ...)
+//   server clock <seconds>   the embedded server's clock moves on
+class RoadScript {
+public:
+    // The road read from a text; on the first line it cannot read, `error` is set to the failure line
+    // and nothing is returned.
+    static std::optional<RoadScript> parse(std::string_view text, std::string& error);
+    // The road played when none is given (app/roads/default.road, compiled in).
+    static std::string_view defaultText();
+    // "road line N (`text`): why", the line the app prints before it exits.
+    static std::string failure(const RoadStep& step, const std::string& why);
+
+    const std::vector<RoadStep>& steps() const { return steps_; }
+    bool empty() const { return steps_.empty(); }
+
+private:
+    std::vector<RoadStep> steps_;
+};
