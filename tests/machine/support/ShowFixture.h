@@ -37,37 +37,6 @@ public:
     int spinsStarted = 0;
 };
 
-// The standard presentation, writing down each step as it runs: the state, the virtual time and the
-// status text that step left.
-class TracingShow : public GeneralShowImpl {
-public:
-    struct Step {
-        int state;
-        double time;
-    };
-    static TracingShow* create(GameBaseControl* control) {
-        return engine::made(new TracingShow(), [control](TracingShow* s) { return s->initWithControl(control); });
-    }
-    void dispatchCenter() override {
-        if (running) steps.push_back({state, engine::Director::getInstance()->getTotalTime()});
-        GeneralShowImpl::dispatchCenter();
-    }
-    std::vector<int> states() const {
-        std::vector<int> out;
-        for (const Step& s : steps) out.push_back(s.state);
-        return out;
-    }
-    // When the step ran for the n-th time; -1 when it did not.
-    double timeOf(int state, int nth = 0) const {
-        for (const Step& s : steps) {
-            if (s.state == state && nth-- == 0) return s.time;
-        }
-        return -1;
-    }
-    bool reached(int state) const { return timeOf(state) >= 0; }
-    std::vector<Step> steps;
-};
-
 // A reel machine with the standard presentation on a recording screen (dialogs closed by the test),
 // the spin object faked: the presentation is driven with the replies the tests make.
 class ShowFixture : public MachineFixture {
@@ -95,16 +64,13 @@ protected:
     // A machine of the current venue on the running scene.
     void build(bool autoClose = false) {
         control = engine::made(new CountingControl());
-        screen = ShowScreen::create(control, autoClose);
-        control->view = screen;
-        control->addChild(screen);
         spin = new FakeSpin();
         control->setSpin(spin);
         spin->release();
-        presentation = TracingShow::create(control);
+        const ShowMachine machine = equipForShow(control, autoClose);
+        screen = machine.screen;
+        presentation = machine.show;
         ASSERT_NE(presentation, nullptr);
-        control->show = presentation;
-        control->addChild(presentation);
         scene->addChild(control);
         engine::testing::stepFrames(1);
     }
@@ -148,7 +114,7 @@ protected:
         dialog->close();
         return name;
     }
-    bool settled() const { return presentation->reached(GeneralShowImpl::kSettle) && !presentation->balancePending; }
+    bool settled() const { return presentation->settled(); }
     bool played(const std::string& file) const {
         for (const auto& line : engine::AudioLog::take()) {
             if (line.rfind("effect.play " + file, 0) == 0) return true;

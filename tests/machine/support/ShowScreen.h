@@ -12,9 +12,11 @@
 #include "core/mission/MissionSprite.h"
 #include "machine/control/GameBaseControl.h"
 #include "machine/control/GameBaseShow.h"
+#include "machine/show/GeneralShowImpl.h"
 #include "machine/view/FreeSpinBox.h"
 #include "machine/view/GameBaseView.h"
 #include "platform/base/Create.h"
+#include "platform/director/Director.h"
 #include "platform/labels/Label.h"
 
 namespace lvtest {
@@ -182,5 +184,70 @@ private:
     }
     int missionFrames = 0;
 };
+
+// The standard presentation, writing down each step as it runs: the state and the virtual time.
+class TracingShow : public GeneralShowImpl {
+public:
+    struct Step {
+        int state;
+        double time;
+    };
+    static TracingShow* create(GameBaseControl* control) {
+        return engine::made(new TracingShow(), [control](TracingShow* s) { return s->initWithControl(control); });
+    }
+    void dispatchCenter() override {
+        if (running) steps.push_back({state, engine::Director::getInstance()->getTotalTime()});
+        GeneralShowImpl::dispatchCenter();
+    }
+    std::vector<int> states() const {
+        std::vector<int> out;
+        for (const Step& s : steps) out.push_back(s.state);
+        return out;
+    }
+    // When the step ran for the n-th time; -1 when it did not.
+    double timeOf(int state, int nth = 0) const {
+        for (const Step& s : steps) {
+            if (s.state == state && nth-- == 0) return s.time;
+        }
+        return -1;
+    }
+    bool reached(int state) const { return timeOf(state) >= 0; }
+    // The balances of the result are settled.
+    bool settled() const { return reached(kSettle) && !balancePending; }
+    std::vector<Step> steps;
+};
+
+// A controller that only counts what the presentation tells it.
+class RecordingControl : public GameBaseControl {
+public:
+    static RecordingControl* create() { return engine::made(new RecordingControl()); }
+    void onShowFinished() override { ++showsFinished; }
+    void onSpinStart(int, float) override {
+        ++spinsStarted;
+        if (show) show->stopShow();
+    }
+    int showsFinished = 0;
+    int spinsStarted = 0;
+};
+
+// A screen and the standard presentation for a controller of the current venue, built in the order
+// the venue controllers build theirs (the spin object, when there is one, already set).
+struct ShowMachine {
+    GameBaseControl* control = nullptr;
+    ShowScreen* screen = nullptr;
+    TracingShow* show = nullptr;
+};
+
+inline ShowMachine equipForShow(GameBaseControl* control, bool autoClose) {
+    ShowMachine machine{control, ShowScreen::create(control, autoClose), nullptr};
+    control->view = machine.screen;
+    control->addChild(machine.screen);
+    machine.show = TracingShow::create(control);
+    if (machine.show) {
+        control->show = machine.show;
+        control->addChild(machine.show);
+    }
+    return machine;
+}
 
 }  // namespace lvtest
