@@ -114,7 +114,7 @@ public:
                                  Slot{&specialWinDialog, "specialWinDialog"}, Slot{&fiveOfAKindDialog, "fiveOfAKindDialog"},
                                  Slot{&freeSpinDialog, "freeSpinDialog"}, Slot{&levelUpDialog, "levelUpDialog"}}) {
             RecordingDialog* dialog = RecordingDialog::create(slot.name, &journal);
-            dialog->afterDismissCallback = [this](engine::Node*) { resume(); };
+            dialog->afterDismissCallback = [this](engine::Node*) { resumePresentation(); };
             addChild(dialog);
             dialogs.push_back(dialog);
             *slot.member = dialog;
@@ -127,7 +127,7 @@ public:
         missionDialog = MissionDialog2::create(this, 600);
         // The screen keeps its dialog; the dialog leaves the screen whenever it closes.
         missionDialog->retain();
-        missionDialog->afterDismissCallback = [this](engine::Node*) { resume(); };
+        missionDialog->afterDismissCallback = [this](engine::Node*) { resumePresentation(); };
         missionProgress->dialog = missionDialog;
         if (autoClose) scheduleUpdate();
         return true;
@@ -179,7 +179,7 @@ public:
     bool autoClose = false;
 
 private:
-    void resume() {
+    void resumePresentation() {
         if (control && control->show) control->show->dispatchCenter();
     }
     int missionFrames = 0;
