@@ -12,6 +12,7 @@
 #include "machine/lines/CellGeometry.h"
 #include "machine/lines/FrameImpl.h"
 #include "machine/lines/LineImpl.h"
+#include "machine/reel/ItemImpl.h"
 #include "machine/view/GameBaseView.h"
 #include "net/NetworkData.h"
 #include "platform/actions/ActionEase.h"
@@ -103,6 +104,13 @@ void GeneralShowView::createItems() {
         const int rows = rowsOf(reel);
         for (int row = 0; row < rows; ++row) {
             const engine::Vec2 at = cellgeometry::cellCentre(venue, reel, row);
+            ItemImpl* cell = ItemImpl::create();
+            if (cell) {
+                cell->setPosition(at);
+                cell->setVisible(false);
+                screen->showCellLayer->addChild(cell);
+            }
+            showCells[static_cast<std::size_t>(reel)][static_cast<std::size_t>(row)] = cell;
             const engine::Rect cut(origin.x - anchor.x + (static_cast<float>(reel) - 0.5f) * cellWidth + kPieceInset,
                                    anchor.y - origin.y + (-1.5f - static_cast<float>(row)) * cellHeight + kPieceInset,
                                    cellWidth - 2 * kPieceInset, cellHeight - 2 * kPieceInset);
@@ -127,7 +135,11 @@ engine::SkeletonAnimation* GeneralShowView::createSkeleton(int symbol) const {
     const std::string base =
         SceneType::_currentPtr->sourceTable->resourceDir + SourceTable::skeletonFolder + kSkeletonNames[index];
     engine::SkeletonAnimation* skeleton = engine::SkeletonAnimation::createWithJsonFile(base + ".json", base + ".atlas", 1);
-    if (skeleton) skeleton->setVisible(false);
+    if (skeleton) {
+        // The tag says whose pool the skeleton goes back to.
+        skeleton->setTag(symbol);
+        skeleton->setVisible(false);
+    }
     return skeleton;
 }
 
@@ -184,7 +196,57 @@ int GeneralShowView::kindOf(int symbol) const {
     return kind >= 0 && kind < specialItemCount ? kind : ordinaryKind();
 }
 
+ItemImpl* GeneralShowView::cellAt(int reel, int row) const {
+    return showCells[static_cast<std::size_t>(reel)][static_cast<std::size_t>(row)];
+}
+
+void GeneralShowView::lendSkeleton(ItemImpl* cell, int symbol) {
+    const int special = symbol - kFirstSpecial;
+    if (special < 0 || special >= kSpecialSymbols) return;
+    auto& pool = skeletonPools[static_cast<std::size_t>(special)];
+    engine::SkeletonAnimation* skeleton = nullptr;
+    if (pool.empty()) {
+        skeleton = createSkeleton(symbol);
+        if (!skeleton) return;
+        skeleton->retain();
+    } else {
+        skeleton = pool.back();
+        pool.pop_back();
+    }
+    skeleton->setVisible(false);
+    skeleton->setPosition(engine::Vec2());
+    cell->addChild(skeleton);
+    cell->skeleton = skeleton;
+    // The pool's reference is the cell's now.
+    skeleton->release();
+}
+
+void GeneralShowView::takeBackSkeleton(ItemImpl* cell) {
+    if (!cell->skeleton) return;
+    engine::SkeletonAnimation* skeleton = cell->skeleton.get();
+    skeleton->retain();
+    skeleton->setVisible(false);
+    skeleton->removeFromParent();
+    cell->skeleton = nullptr;
+    const int special = skeleton->getTag() - kFirstSpecial;
+    if (special >= 0 && special < kSpecialSymbols) {
+        skeletonPools[static_cast<std::size_t>(special)].push_back(skeleton);
+    } else {
+        skeleton->release();
+    }
+}
+
 void GeneralShowView::onShowBegin() {
+    for (int reel = 0; reel < reelCount; ++reel) {
+        for (int row = 0; row < rowsOf(reel); ++row) {
+            ItemImpl* cell = cellAt(reel, row);
+            const int symbol = symbolAt(reel, row);
+            if (!cell || symbol < 0) continue;
+            takeBackSkeleton(cell);
+            cell->change(symbol);
+            lendSkeleton(cell, symbol);
+        }
+    }
     setShown(screen->showCellLayer, true);
     setShown(screen->backdropLayer, true);
     setShown(screen->frameLayer, true);
@@ -201,6 +263,11 @@ void GeneralShowView::onShowStoped() {
             if (frames->isFrameShow(reel, row)) stopItem(reel, row);
         }
     }
+    for (int reel = 0; reel < reelCount; ++reel) {
+        for (int row = 0; row < rowsOf(reel); ++row) {
+            if (ItemImpl* cell = cellAt(reel, row)) takeBackSkeleton(cell);
+        }
+    }
     lines->hideAll();
 }
 
@@ -209,12 +276,16 @@ void GeneralShowView::showItem(int reel, int row, int kind, int colourIndex) {
     setShown(backdropPieces[static_cast<std::size_t>(reel)][static_cast<std::size_t>(row)], true);
     const std::size_t colour = static_cast<std::size_t>(colourIndex) % LineImpl::lineColors.size();
     frames->play(reel, row, LineImpl::lineColors[colour], 1);
+    if (ItemImpl* cell = cellAt(reel, row)) {
+        cell->showAnimation(flipActions[static_cast<std::size_t>(std::clamp(kind, 0, ordinaryKind()))]);
+    }
 }
 
 void GeneralShowView::stopItem(int reel, int row) {
     if (reel < 0 || reel >= reelCount || row < 0 || row >= rowsOf(reel)) return;
     setShown(backdropPieces[static_cast<std::size_t>(reel)][static_cast<std::size_t>(row)], false);
     frames->stop(reel, row);
+    if (ItemImpl* cell = cellAt(reel, row)) cell->stopAnimation();
 }
 
 GeneralShowView::LitCells GeneralShowView::litCellsOf(const Entry& entry) const {

@@ -11,6 +11,7 @@ class GameBaseControl;
 class GameBaseShow;
 class GameBaseSpin;
 class GameBaseView;
+class ItemImpl;
 class LineImpl;
 class SlotType;
 
@@ -83,6 +84,8 @@ public:
     GameBaseSpin* spin = nullptr;
     LineImpl* lines = nullptr;    // retained
     FrameImpl* frames = nullptr;  // retained
+    // [reel][row]: a copy of each visible cell, hidden until lit; the screen's show-cell layer holds them.
+    std::array<std::array<ItemImpl*, kMaxRows>, kMaxReels> showCells{};
     std::array<std::array<engine::Sprite*, kMaxRows>, kMaxReels> backdropPieces{};
     engine::Node* dimNode = nullptr;
     std::array<std::vector<engine::SkeletonAnimation*>, kSpecialSymbols> skeletonPools;  // retained
@@ -109,6 +112,11 @@ protected:
     };
     LitCells litCellsOf(const Entry& entry) const;
     int kindCount() const { return specialItemCount + 1; }
+    ItemImpl* cellAt(int reel, int row) const;
+    // A cell showing a special symbol borrows a skeleton of that symbol from its pool, and gives it
+    // back when the highlights end.
+    void lendSkeleton(ItemImpl* cell, int symbol);
+    void takeBackSkeleton(ItemImpl* cell);
 
     int specialItemCount = 0;
     std::array<float, kSpecialSymbols + 1> durations{};
