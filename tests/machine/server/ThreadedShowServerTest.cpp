@@ -1,6 +1,8 @@
-// The standard presentation on the results the test server sends for forced branches, fetched by the
-// real spin handler: whatever the branch, the presentation ends with the player's gold at the
-// server's balance, and a line win's lines then take turns.
+// Whole spins of a reel machine against the test server on forced branches: the real controller
+// charges the bet, the standard spin object sends "game/spin" and stops the reels on the reply, and
+// the standard presentation plays it on a screen whose dialogs close by themselves. Whatever the
+// branch, free-spin series included, the presentation ends with the player's gold at the server's
+// balance; a line win's lines then take turns.
 
 #include <string>
 #include <vector>
@@ -12,10 +14,10 @@
 #include "core/screen/ScreenAdapter.h"
 #include "core/topbar/TopPanel.h"
 #include "core/tutorial/TutorialManager.h"
+#include "core/utils/StaticAutoRelease.h"
 #include "machine/catalog/SceneType.h"
-#include "machine/evaluator/EvaluatorImpl.h"
-#include "machine/evaluator/SpinReplyCheck.h"
-#include "net/handlers/SpinHandler.h"
+#include "machine/control/AbstractControl.h"
+#include "machine/spin/GeneralSpinImpl.h"
 #include "platform/director/GLView.h"
 #include "testserver/Branches.h"
 #include "testserver/Venues.h"
@@ -26,6 +28,31 @@ namespace {
 
 using testserver::Forced;
 namespace t = engine::testing;
+
+// The reel controller, counting the presentations it heard the end of.
+class ServerControl : public AbstractControl {
+public:
+    void onShowFinished() override {
+        ++showsFinished;
+        AbstractControl::onShowFinished();
+    }
+    void onSpinStart(int touch, float drag) override {
+        ++spinsStarted;
+        AbstractControl::onSpinStart(touch, drag);
+    }
+    void onSpinFinished() override {
+        freeSpinsWon += NetworkData::spinResponse->freeSpinTimes;
+        AbstractControl::onSpinFinished();
+    }
+    int showsFinished = 0;
+    int spinsStarted = 0;
+    int freeSpinsWon = 0;
+};
+
+GameBaseSpin* standardReels(GameBaseControl* control) { return GeneralSpinImpl::create(control); }
+
+// More spins than any award of free spins brings.
+constexpr int kLongestSeries = 40;
 
 class ShowServerTest : public gamecmd::GameCommandsTest {
 protected:
@@ -44,6 +71,9 @@ protected:
     }
     void TearDown() override {
         GameManager::scenes.bonusGame = nullptr;
+        NetworkHelper::Impl->cancel_all();
+        TutorialManager::destroyInstance();
+        StaticAutoRelease::purge();
         TopPanel::destroyInstance();
         AllFlyingManager::destroyInstance();
         SceneType::setCurrentIndex(0);
@@ -58,8 +88,8 @@ protected:
         return gold;
     }
 
-    // One spin of the venue on the branch, its reply fitted and classified as the reels do it.
-    void spin(int venue, Forced kind) {
+    // A machine of the venue on the running scene, nothing pending on the server, the bet 10 a line.
+    lvtest::ShowMachine enter(int venue) {
         UserData::placeId = 20000 + venue;
         SceneType::setCurrentIndex(venue);
         UserData::bets = 10;
@@ -67,23 +97,25 @@ protected:
         server.scenario().clear();
         server.withState([](testserver::GameState& s) {
             testserver::Account* a = s.find(UserData::uid);
-            ASSERT_NE(a, nullptr);
+            if (!a) return;
             a->freeSpins.clear();
             a->bonus.reset();
         });
-        ASSERT_TRUE(server.scenario().force("game/spin", 0, venue, kind));
-        ASSERT_EQ(run([](auto cb) { return SpinHandler::send(cb, nullptr); }).status, 0);
-        ASSERT_TRUE(NetworkData::spinResponse);
-        SpinReplyCheck::fit(*NetworkData::spinResponse);
-        EvaluatorImpl::Instance->anlyze();
+        control = engine::made(new ServerControl());
+        const lvtest::ShowMachine machine = lvtest::equipForShow(control, true, &standardReels);
+        nettest::runningScene()->addChild(control);
+        t::stepFrames(1);
+        return machine;
     }
 
     std::vector<int> bonusGames;
+    ServerControl* control = nullptr;
+    int spinsSent = 0;
 };
 
 TEST_F(ShowServerTest, EveryForcedBranchEndsAtTheServersBalance) {
-    const Forced kinds[] = {Forced::Lose,    Forced::LineWin, Forced::FiveOfAKind, Forced::BigWin,
-                            Forced::MegaWin, Forced::FreeSpins, Forced::Bonus,     Forced::Jackpot,
+    const Forced kinds[] = {Forced::Lose,    Forced::LineWin,   Forced::FiveOfAKind, Forced::BigWin,
+                            Forced::MegaWin, Forced::FreeSpins, Forced::Bonus,       Forced::Jackpot,
                             Forced::FruitSpecial, Forced::LevelUp};
     int presented = 0;
     for (const int venue : {0, 3, 10}) {
@@ -91,27 +123,33 @@ TEST_F(ShowServerTest, EveryForcedBranchEndsAtTheServersBalance) {
             if (!testserver::canHave(*testserver::findVenue(venue), kind)) continue;
             SCOPED_TRACE(std::string(testserver::forcedName(kind)) + " in venue " + std::to_string(venue));
             bonusGames.clear();
-            auto* control = lvtest::RecordingControl::create();
-            const lvtest::ShowMachine machine = lvtest::equipForShow(control, true);
+            const lvtest::ShowMachine machine = enter(venue);
             ASSERT_NE(machine.show, nullptr);
-            nettest::runningScene()->addChild(control);
-            t::stepFrames(1);
+            ASSERT_NE(control->spin, nullptr);
+            // The first spin takes the branch; the free spins it may bring win nothing more, so that
+            // the series ends with the spins it was given (the server's own draws retrigger often).
+            ASSERT_TRUE(server.scenario().force("game/spin", spinsSent + 1, venue, kind));
+            for (int next = 2; next <= kLongestSeries; ++next) {
+                ASSERT_TRUE(server.scenario().force("game/spin", spinsSent + next, venue, Forced::Lose));
+            }
 
-            spin(venue, kind);
-            if (HasFatalFailure()) return;
-            UserData::bonusWin = 0;
-            machine.show->beginShow();
+            control->onSpinStart(0, 0);
             const bool over = nettest::stepUntil([&] {
                 if (!bonusGames.empty() && engine::Director::getInstance()->getRunningScene() != control->getParent()) {
                     // The bonus game ends at once, paying nothing on top of the spin.
                     engine::Director::getInstance()->popScene();
                 }
-                return machine.show->settled() || control->spinsStarted > 0;
-            });
-            ASSERT_TRUE(over) << "stopped at step " << machine.show->state;
+                return machine.show->settled();
+            }, std::chrono::milliseconds(60000));
+            spinsSent = static_cast<int>(server.journal().count("game/spin"));
+            ASSERT_TRUE(over) << "stopped at step " << machine.show->state << " after " << control->spinsStarted << " spins";
             EXPECT_DOUBLE_EQ(UserData::gold, serverGold());
+            EXPECT_EQ(control->showsFinished, 1);
             EXPECT_EQ(!bonusGames.empty(), kind == Forced::Bonus);
-            EXPECT_EQ(control->spinsStarted > 0, kind == Forced::FreeSpins) << "a free spin follows its award";
+            // Every free spin won is played, by itself, and then the series settles.
+            EXPECT_EQ(control->spinsStarted, 1 + control->freeSpinsWon);
+            EXPECT_EQ(control->freeSpinsWon > 0, kind == Forced::FreeSpins);
+            EXPECT_EQ(NetworkData::spinResponse->freeSpinLeft, 0);
 
             if (venue == 0 && kind == Forced::LineWin) {
                 ASSERT_FALSE(NetworkData::spinResponse->lineWinInfo.empty());
@@ -124,6 +162,7 @@ TEST_F(ShowServerTest, EveryForcedBranchEndsAtTheServersBalance) {
             }
             control->removeFromParent();
             t::stepFrames(1);
+            control = nullptr;
             ++presented;
         }
     }

@@ -10,8 +10,11 @@
 #include "core/dialog/DialogDelegate.h"
 #include "core/mission/MissionDialog2.h"
 #include "core/mission/MissionSprite.h"
+#include "core/screen/ScreenAdapter.h"
+#include "machine/catalog/SceneType.h"
 #include "machine/control/GameBaseControl.h"
 #include "machine/control/GameBaseShow.h"
+#include "machine/control/GameBaseSpin.h"
 #include "machine/show/GeneralShowImpl.h"
 #include "machine/view/FreeSpinBox.h"
 #include "machine/view/GameBaseView.h"
@@ -91,9 +94,13 @@ public:
             *layer = engine::Node::create();
             addChild(*layer);
         }
+        // The reels' layers stand where the machine screens put them.
+        const SourceTable& table = *SceneType::_currentPtr->sourceTable;
         for (int rows : {3, 4, 5}) {
-            reelLayers[static_cast<std::size_t>(rows)] = engine::Node::create();
-            addChild(reelLayers[static_cast<std::size_t>(rows)]);
+            engine::Node* layer = engine::Node::create();
+            layer->setPosition(table.layout[static_cast<std::size_t>(1 + rows)] + ScreenAdapter::detail::s_offset);
+            addChild(layer);
+            reelLayers[static_cast<std::size_t>(rows)] = layer;
         }
         showCellLayer->setVisible(false);
         backdropLayer->setVisible(false);
@@ -230,18 +237,20 @@ public:
     int spinsStarted = 0;
 };
 
-// A screen and the standard presentation for a controller of the current venue, built in the order
-// the venue controllers build theirs (the spin object, when there is one, already set).
+// A screen, a spin object when a maker is given, and the standard presentation for a controller of
+// the current venue, built in the order the venue controllers build theirs.
 struct ShowMachine {
     GameBaseControl* control = nullptr;
     ShowScreen* screen = nullptr;
     TracingShow* show = nullptr;
 };
 
-inline ShowMachine equipForShow(GameBaseControl* control, bool autoClose) {
+inline ShowMachine equipForShow(GameBaseControl* control, bool autoClose,
+                                GameBaseSpin* (*makeSpin)(GameBaseControl*) = nullptr) {
     ShowMachine machine{control, ShowScreen::create(control, autoClose), nullptr};
     control->view = machine.screen;
     control->addChild(machine.screen);
+    if (makeSpin) control->setSpin(makeSpin(control));
     machine.show = TracingShow::create(control);
     if (machine.show) {
         control->show = machine.show;
