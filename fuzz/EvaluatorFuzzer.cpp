@@ -1,4 +1,6 @@
-// Feeds arbitrary spin replies to the reply check and the evaluator, in any venue and at any bet.
+// Feeds arbitrary spin replies to the reply check and the evaluator, in any venue and at any bet, and
+// plays each checked reply through the standard presentation on a test screen whose dialogs close a
+// frame after they show.
 //
 // Input: byte 0 picks the venue (in catalogue order, modulo their count); bit 0 of byte 1 says
 // whether the body is a cascade (a "game/ninja" list) or one result; bytes 2-5 are the total bet
@@ -6,8 +8,10 @@
 // business (reply_fuzzer) and ends the run.
 //
 // Findings, besides crashes and sanitizer reports: a checked result that does not fit its venue, a
-// second check that still finds something, and flags that contradict each other.
+// second check that still finds something, flags that contradict each other, and a presentation
+// that has neither settled the balances nor started the next free spin after 600 frames.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,13 +20,20 @@
 #include <boost/make_shared.hpp>
 
 #include "core/data/UserData.h"
+#include "core/navigation/GameManager.h"
+#include "core/screen/ScreenAdapter.h"
 #include "machine/catalog/SceneType.h"
 #include "machine/evaluator/EvaluatorImpl.h"
 #include "machine/evaluator/LineWinEntry.h"
 #include "machine/evaluator/SpinReplyCheck.h"
 #include "net/MessageFactory.h"
 #include "net/NetworkData.h"
+#include "platform/director/Director.h"
+#include "platform/director/GLView.h"
 #include "platform/log/SystemLog.h"
+#include "platform/scene/Scene.h"
+#include "platform/testing/EngineDriver.h"
+#include "tests/machine/support/ShowScreen.h"
 
 namespace {
 
@@ -30,6 +41,7 @@ namespace dao = com::brightharbor::lumenvale::dao::thrift;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t kHeader = 6;
+constexpr int kPresentationFrames = 600;
 
 void require(bool condition) {
     if (!condition) std::abort();
@@ -77,6 +89,49 @@ void requireConsistentFlags(const SceneType& venue) {
     if (EvaluatorImpl::isFruitSpecial()) require(venue.slotType == &SlotType::A3X3);
 }
 
+// One engine for the whole run: a 960 x 640 window, a running scene, and bonus games that push a
+// scene of their own, which the presentation's loop pops again at once.
+engine::Scene* machineScene() {
+    static engine::Scene* scene = [] {
+        engine::testing::resetEngine();
+        auto* view = engine::GLView::create("fuzz");
+        view->setFrameSize(960, 640);
+        view->setDesignResolutionSize(960, 640, engine::ResolutionPolicy::EXACT_FIT);
+        engine::Director::getInstance()->setOpenGLView(view);
+        ScreenAdapter::InitAdaptingResolution();
+        auto* running = engine::Scene::create();
+        running->retain();
+        engine::Director::getInstance()->runWithScene(running);
+        engine::testing::stepFrames(1);
+        GameManager::scenes.bonusGame = [](int) { engine::Director::getInstance()->pushScene(engine::Scene::create()); };
+        return running;
+    }();
+    return scene;
+}
+
+// The presentation of the classified reply ends settled or in the next free spin.
+void requirePresentationEnds(const dao::SpinResponse& r) {
+    engine::Scene* scene = machineScene();
+    auto* control = lvtest::RecordingControl::create();
+    const lvtest::ShowMachine machine = lvtest::equipForShow(control, true);
+    require(machine.show != nullptr);
+    scene->addChild(control);
+    UserData::totalWin = 0;
+    UserData::bonusWin = 0;
+    machine.show->beginShow();
+    auto* director = engine::Director::getInstance();
+    for (int frame = 0; frame < kPresentationFrames && !machine.show->settled() && control->spinsStarted == 0; ++frame) {
+        if (director->getRunningScene() != scene) director->popScene();
+        engine::testing::stepFrames(1);
+    }
+    require(machine.show->settled() || control->spinsStarted > 0);
+    if (machine.show->settled() && !std::isnan(r.gold)) {
+        require(UserData::gold == static_cast<double>(UserData::bonusWin) + r.gold + UserData::addtionGetGold);
+    }
+    control->removeFromParent();
+    engine::testing::stepFrames(1);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -110,6 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     NetworkData::spinResponseList = list;
     EvaluatorImpl::Instance->anlyze();
     requireConsistentFlags(venue);
+    requirePresentationEnds(*reply);
     engine::SystemLog::takeCaptured();
     return 0;
 }

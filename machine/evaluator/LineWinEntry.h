@@ -17,6 +17,7 @@ public:
     static constexpr std::size_t kLine = 0;
     static constexpr std::size_t kSymbol = 1;
     static constexpr std::size_t kCount = 2;
+    static constexpr std::size_t kWin = 3;
     static constexpr std::size_t kValues = 4;
 
     static constexpr std::size_t kCardWin = 2;

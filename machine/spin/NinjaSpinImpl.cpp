@@ -1,5 +1,6 @@
 #include "machine/spin/NinjaSpinImpl.h"
 
+#include "machine/reel/ItemImpl.h"
 #include "machine/reel/NinjaWheel.h"
 #include "platform/base/Create.h"
 

@@ -2,6 +2,10 @@
 
 #include <array>
 
+// Whole types, so that readers of the screen's dialogs and nodes can take these as the dialogs and
+// nodes they are.
+#include "core/mission/MissionDialog2.h"
+#include "core/mission/MissionSprite.h"
 #include "platform/base/Geometry.h"
 #include "platform/scene/Node.h"
 
@@ -84,7 +88,7 @@ public:
     engine::MenuItem* spinButton = nullptr;
     engine::MenuItem* autoSpinButton = nullptr;
     engine::Node* missionButton = nullptr;
-    engine::Node* missionProgress = nullptr;
+    MissionSprite* missionProgress = nullptr;
     engine::Node* lineBetLabel = nullptr;
     engine::Node* totalBetLabel = nullptr;
     engine::Label* winLabel = nullptr;
@@ -101,7 +105,7 @@ public:
     DialogDelegate* freeSpinDialog = nullptr;
     DialogDelegate* levelUpDialog = nullptr;
     DialogDelegate* paytableDialog = nullptr;
-    DialogDelegate* missionDialog = nullptr;
+    MissionDialog2* missionDialog = nullptr;
     bool autoSpin = false;
     GameBaseControl* control = nullptr;  // the owner, not retained
     bool cardShowPending = false;
