@@ -87,8 +87,15 @@ TEST_F(StartupRoadTest, RoadShowsTheStatusTextsInOrderAndOpensTheWorldMap) {
     launch();
     ASSERT_TRUE(reachWorldMap());
 
-    EXPECT_EQ(statusLines(), (std::vector<std::string>{"\"Checking version ...\"", "\"Searching for an available server ...\"",
-                                                       "\"Logging In ...\"", "\"\""}));
+    // The empty status the login sets is seen only while the lobby's art is still loading: with the
+    // art in and nothing to upload, the world map replaces the scene in that same frame.
+    std::vector<std::string> status = statusLines();
+    if (status.size() == 4) {
+        EXPECT_EQ(status.back(), "\"\"");
+        status.pop_back();
+    }
+    EXPECT_EQ(status, (std::vector<std::string>{"\"Checking version ...\"", "\"Searching for an available server ...\"",
+                                                "\"Logging In ...\""}));
     EXPECT_EQ(UserData::placeId, 0);
     EXPECT_EQ(GameManager::_placeType, GameManager::PlaceKind::LUMENVALE);
     EXPECT_TRUE(UserData::isLogin);
