@@ -25,6 +25,7 @@
 
 #include "app/HeadlessGame.h"
 #include "app/HeadlessStore.h"
+#include "core/data/LocalData.h"
 #include "testserver/TestServer.h"
 
 namespace {
@@ -67,11 +68,13 @@ std::string scratch() {
     return folder;
 }
 
-// Empties the device folder: a device that has never run the game.
+// Empties the device folder: a device that has never run the game. Its host keeps no uuid either:
+// the one the last launch in this process handed over would let the launch skip making its own.
 void wipeDevice() {
     std::error_code ec;
     std::filesystem::remove_all(scratch(), ec);
     std::filesystem::create_directories(scratch(), ec);
+    LocalData::initUuid.clear();
 }
 
 // A purchase the game has not seen yet, waiting in the device's store.

@@ -7,6 +7,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include "core/log/logx.h"
 #include "platform/scheduler/Scheduler.h"
 #include "platform/scheduler/WorkInFlight.h"
 
@@ -95,6 +96,11 @@ void Connection::set_keep_alive(std::int32_t idle, std::int32_t interval) {
 void Connection::set_ca_file(const std::string& path) {
     Lock lock(mutex_);
     caFile_ = path;
+}
+
+void Connection::set_send_gate(SendGate gate) {
+    Lock lock(mutex_);
+    sendGate_ = std::move(gate);
 }
 
 int Connection::count_url(const std::string& command) { return queue_->count_url(command); }
@@ -257,13 +263,24 @@ void Connection::carry(boost::shared_ptr<Protocol> p, const std::shared_ptr<Tran
     // the next request.
     TransferOptions options;
     boost::shared_ptr<Transfer> transfer;
+    SendGate gate;
     {
         Lock lock(mutex_);
         options = optionsFor(*p);
         transfer = transfer_;
+        if (p->carriesIdentity) {
+            gate = sendGate_;
+        }
     }
     options.stop = stop;
-    TransferResult result = transfer->perform(options, *p);
+    TransferResult result;
+    if (gate && !gate()) {
+        // The server must not learn an identity the device could still forget.
+        logx::error("%s not sent: the player's identity could not be saved", p->urlPath.c_str());
+        result.curlCode = kIdentityNotSaved;
+    } else {
+        result = transfer->perform(options, *p);
+    }
     // The reply goes to the engine thread first; the exchange (a socket to close, libcurl's handle to
     // free) is let go after that, while the engine reads the reply.
     const auto leftover = std::move(result.leftover);

@@ -33,6 +33,11 @@ class ProtoQueue;
 class Connection : public boost::enable_shared_from_this<Connection> {
 public:
     using TimeOutHandler = std::function<void(bool show)>;
+    // Asked by the worker, just before a request that carries the player's identity goes out; blocks
+    // until that identity is on disk, and answers false when it could not be saved.
+    using SendGate = std::function<bool()>;
+    // What a request the gate held back fails with: libcurl's code for a failed local write.
+    static constexpr std::int32_t kIdentityNotSaved = 23;
 
     Connection(std::string name, TimeOutHandler timeOutHandler, std::int32_t threadCount);
     ~Connection();
@@ -49,6 +54,10 @@ public:
     void set_keep_alive(std::int32_t idle, std::int32_t interval);
     // The authority file https roots are verified against; empty: the system's default.
     void set_ca_file(const std::string& path);
+    // Without a gate every request goes out at once. A request the gate refuses does not leave: it
+    // fails like a transfer (`kIdentityNotSaved`), and its second try or retry asks the gate again.
+    // A close waits for a gate that is waiting for the disk.
+    void set_send_gate(SendGate gate);
     int count_url(const std::string& command);
     void send(const boost::shared_ptr<Protocol>& p, bool atHead);
     void cancel_all();
@@ -117,6 +126,7 @@ private:
     TimeOutHandler timeOutHandler_;
     boost::shared_ptr<Transfer> transfer_;
     std::string caFile_;
+    SendGate sendGate_;
     std::vector<std::thread> workers_;
     std::shared_ptr<TransferStop> stop_;  // the running workers' stop
     std::atomic<int> runningWorkers_{0};

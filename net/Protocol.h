@@ -39,6 +39,9 @@ public:
     std::int32_t sendCount = 0;
     std::atomic<bool> cancelled{false};
     bool silent = false;
+    // The request names the player (the device uuid or the user id): it leaves only once the
+    // connection's send gate lets it. Cleared by the one request that names nobody, the version check.
+    bool carriesIdentity = true;
     std::atomic<bool> done{false};
     std::int32_t bodyLength = 0;
     std::int32_t readOffset = 0;

@@ -1,5 +1,7 @@
 #include "core/data/LocalData.h"
 
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 
 #include "core/audio/MusicPlayer.h"
@@ -52,10 +54,12 @@ void writeInt(const std::string& key, int value) { store().setIntegerForKey(key,
 void writeBool(const std::string& key, bool value) { store().setBoolForKey(key, value); }
 // Saved on the store's writer thread: the engine thread never waits for the disk.
 void flush() { store().flushInBackground(); }
-// The device identity is on disk before the call returns: a crash right after a new uuid or user
-// must not bring back the old one. A write that fails is logged by the store and made again by its
-// next flush.
-void flushNow() { store().flush(); }
+
+// The store's change number of the latest uuid not yet known to be on disk; 0: none.
+std::atomic<std::uint64_t> pendingUuid{0};
+
+// Saved like the rest, and no request naming the player leaves before it is on disk.
+void flushUuid() { pendingUuid.store(store().flushInBackground()); }
 
 // Copies a bundled file into the writable folder and gives the copy's path.
 std::string copyCertificate(const std::string& name) {
@@ -75,6 +79,15 @@ std::string copyCertificate(const std::string& name) {
 LocalData& LocalData::getInstance() {
     static LocalData instance;
     return instance;
+}
+
+bool LocalData::identityOnDisk() {
+    std::uint64_t change = pendingUuid.load();
+    if (change == 0) return true;
+    if (!store().waitUntilWritten(change)) return false;
+    // A newer uuid saved meanwhile still waits for its own write.
+    pendingUuid.compare_exchange_strong(change, 0);
+    return true;
 }
 
 std::string LocalData::userKey(const char* name) const {
@@ -121,8 +134,9 @@ void LocalData::loadUuid() {
     }
     uid = readInt(KEYS::UID, -1);
     if (uid == -1) {
+        // No user is nothing a server knows of: an ordinary save.
         writeInt(KEYS::UID, -1);
-        flushNow();
+        flush();
     }
 }
 
@@ -135,14 +149,15 @@ void LocalData::saveUuid(const std::string& text) {
     writeInt(KEYS::UID, -1);
     initUuid = text;
     AndroidControl::saveUuidForAndroid(text);
-    flushNow();
+    flushUuid();
 }
 
 void LocalData::saveUid(long value) {
     if (value == uid) return;
     uid = value;
     writeInt(KEYS::UID, static_cast<int>(value));
-    flushNow();
+    // Not waited for: the server gives the same user back at the next login from this uuid.
+    flush();
 }
 
 void LocalData::loadSSLCaFile() {

@@ -29,13 +29,23 @@ struct KEYS {
     static const char* const LAST_WORLD_ID;
 };
 
-// The player's state on the device, over the engine's key-value store. Every save is flushed at
-// once: the identity (uuid and uid) is on disk before its save returns, so a crash right after the
-// change keeps it; every other save is handed to the store's writer thread, so the engine thread does
-// not wait for the disk. Engine thread only.
+// The player's state on the device, over the engine's key-value store. Every save is handed to the
+// store's writer thread at once, so the engine thread does not wait for the disk.
+// A new device uuid is durable before any request carrying it leaves: the connections ask
+// `identityOnDisk()` before each request that names the player and it waits for that save, while
+// the version check, which names nobody, goes out at once. A crash before the save is durable thus
+// loses only a uuid no server has seen. The user id is saved at once the same way but holds no
+// request back: the server hands it out for the uuid, and the next login from that uuid gives it
+// back if a crash took it.
+// Engine thread only, but for `identityOnDisk()`; the store outlives the connections' workers.
 class LocalData {
 public:
     static LocalData& getInstance();
+
+    // Blocks until the device uuid saved last is on disk, writing the store on the calling thread
+    // when the writer thread's write failed; false when it still cannot be written (the store logs
+    // why), and the request must not go out. True at once when no uuid waits. Any thread.
+    static bool identityOnDisk();
 
     // The device uuid the host keeps; a 32-character one wins over the stored uuid.
     static std::string initUuid;

@@ -207,9 +207,12 @@ void AppLoading::setStatus(const std::string& text) { statusLabel_->setString(te
 void AppLoading::readInfoAndCheckVersion() {
     LocalData& local = LocalData::getInstance();
     local.loadAllInitData();
-    // Both connections verify https roots against the copied "server.crt" from here on.
+    // Both connections verify https roots against the copied "server.crt" from here on, and send
+    // nothing that names the player before its identity is on disk.
     NetworkHelper::Impl->set_ca_file(local.caFilePath);
     NetworkHelper::BgClient->set_ca_file(local.caFilePath);
+    NetworkHelper::Impl->set_send_gate(&LocalData::identityOnDisk);
+    NetworkHelper::BgClient->set_send_gate(&LocalData::identityOnDisk);
     UserData::uid = local.uid;
     UserData::uuid = local.uuid;
     SourceManager::readLocalVersion();

@@ -21,6 +21,8 @@ CheckVersionHandler::CheckVersionHandler() : IHandler("version", NetworkHelper::
 
 void CheckVersionHandler::onRequest(const Request& p) {
     p->urlPath = command_;
+    // Package and version only: it goes out while a new device identity is still being saved.
+    p->carriesIdentity = false;
     AppVersion request;
     request.packageName = AndroidControl::packageName;
     request.appVersion = AndroidControl::versionName;

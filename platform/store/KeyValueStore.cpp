@@ -364,10 +364,11 @@ bool KeyValueStore::flush() {
     return write(text, at);
 }
 
-void KeyValueStore::flushInBackground() {
+std::uint64_t KeyValueStore::flushInBackground() {
     std::unique_lock<std::mutex> lock(mutex_);
+    const std::uint64_t at = changes_;
     if (changes_ == written_ || changes_ == queued_) {
-        return;
+        return at;
     }
     pending_ = serialise(entries_);
     queued_ = changes_;
@@ -378,13 +379,13 @@ void KeyValueStore::flushInBackground() {
             logError(std::string("no writer thread for the key-value store (") + e.what() + "); writing now");
             std::string text = std::move(*pending_);
             pending_.reset();
-            const std::uint64_t at = queued_;
             lock.unlock();
             write(text, at);
-            return;
+            return at;
         }
     }
     writerWake_.notify_one();
+    return at;
 }
 
 void KeyValueStore::writeQueued() {
@@ -404,9 +405,8 @@ void KeyValueStore::writeQueued() {
         lock.lock();
         writing_ = false;
         lastWriteFailed_ = !ok;
-        if (!pending_) {
-            writerIdle_.notify_all();
-        }
+        // Every write that ends may be the one a waitUntilWritten() waits for.
+        writerIdle_.notify_all();
     }
 }
 
@@ -414,6 +414,20 @@ bool KeyValueStore::waitForWrites() {
     std::unique_lock<std::mutex> lock(mutex_);
     writerIdle_.wait(lock, [this] { return !pending_ && !writing_; });
     return !lastWriteFailed_;
+}
+
+bool KeyValueStore::waitUntilWritten(std::uint64_t change) {
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        // The writer has the change in hand while queued_ covers it and it has a write waiting or
+        // under way; a failed write gives it back (queued_ drops to what the file holds).
+        writerIdle_.wait(lock, [&] { return written_ >= change || queued_ < change || (!pending_ && !writing_); });
+        if (written_ >= change) {
+            return true;
+        }
+    }
+    // Not with the writer (or its write failed): written here, with whatever changed since.
+    return flush();
 }
 
 KeyValueStore::~KeyValueStore() {

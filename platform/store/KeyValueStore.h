@@ -64,10 +64,16 @@ public:
     // nothing to write and it returns true at once.
     bool flush();
     // Hands the store as it is now to the writer thread and returns at once. A write that fails is
-    // logged and made again by the next flush of either kind.
-    void flushInBackground();
+    // logged and made again by the next flush of either kind. Gives the number of the store's latest
+    // change, which waitUntilWritten() takes.
+    std::uint64_t flushInBackground();
     // Blocks until the writer thread has no write left; false when the last one it made failed.
     bool waitForWrites();
+    // Blocks until the file holds change number `change` (or a later state): waits for the writer
+    // thread while it has that change in hand, and when it has not (its write failed, or the change
+    // was never handed to it) writes the store on the calling thread. False when that write fails;
+    // the change then waits for the next flush. Any thread.
+    bool waitUntilWritten(std::uint64_t change);
 
     const std::string& filePath() const { return filePath_; }
 

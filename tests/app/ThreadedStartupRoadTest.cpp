@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "core/audio/MusicPlayer.h"
 #include "core/fly/AllFlyingManager.h"
@@ -18,8 +20,11 @@
 #include "lobby/LumenValeLoading.h"
 #include "net/ErrorDialog.h"
 #include "net/NetworkUtil.h"
+#include "net/ErrorType.h"
 #include "platform/events/EventDispatcher.h"
+#include "platform/files/DiskWrites.h"
 #include "platform/scene/Scene.h"
+#include "platform/testing/DiskFaults.h"
 #include "platform/textures/AssetPolicy.h"
 #include "net/download/SourceManager.h"
 #include "tests/app/support/RoadFixture.h"
@@ -82,8 +87,15 @@ TEST_F(StartupRoadTest, RoadShowsTheStatusTextsInOrderAndOpensTheWorldMap) {
     launch();
     ASSERT_TRUE(reachWorldMap());
 
-    EXPECT_EQ(statusLines(), (std::vector<std::string>{"\"Checking version ...\"", "\"Searching for an available server ...\"",
-                                                       "\"Logging In ...\"", "\"\""}));
+    // The empty status the login sets is seen only while the lobby's art is still loading: with the
+    // art in and nothing to upload, the world map replaces the scene in that same frame.
+    std::vector<std::string> status = statusLines();
+    if (status.size() == 4) {
+        EXPECT_EQ(status.back(), "\"\"");
+        status.pop_back();
+    }
+    EXPECT_EQ(status, (std::vector<std::string>{"\"Checking version ...\"", "\"Searching for an available server ...\"",
+                                                "\"Logging In ...\""}));
     EXPECT_EQ(UserData::placeId, 0);
     EXPECT_EQ(GameManager::_placeType, GameManager::PlaceKind::LUMENVALE);
     EXPECT_TRUE(UserData::isLogin);
@@ -97,6 +109,30 @@ TEST_F(StartupRoadTest, RoadShowsTheStatusTextsInOrderAndOpensTheWorldMap) {
     EXPECT_EQ(server.journal().count("login"), 1u);
     EXPECT_EQ(NetworkHelper::Impl->root(), server.root());
     EXPECT_EQ(NetworkHelper::BgClient->root(), server.root());
+}
+
+// The server never learns a uuid the device could forget. With the store unable to sync, a new
+// device's version check goes out but its login does not: the player is offered Retry, which, once
+// the disk takes writes again, saves the uuid and logs in with it.
+TEST_F(StartupRoadTest, LoginWaitsUntilTheNewDevicesUuidIsOnDisk) {
+    auto full = std::make_unique<engine::testing::DiskFault>(engine::disk::Call::Sync,
+                                                             engine::KeyValueStore::kFileName, ENOSPC);
+    // A device that never ran the game, and a host that kept no uuid for it.
+    ASSERT_TRUE(tryLaunch([] { LocalData::initUuid.clear(); }));
+    ASSERT_TRUE(waitForDialog(ErrorType(net::Connection::kIdentityNotSaved, -1).toString()));
+    EXPECT_EQ(server.journal().count("version"), 1u);
+    EXPECT_EQ(server.journal().count("login"), 0u);
+    EXPECT_FALSE(std::filesystem::exists(device / engine::KeyValueStore::kFileName));
+
+    full.reset();
+    press(Button::RETRY);
+    ASSERT_TRUE(reachWorldMap());
+    const std::string uuid = LocalData::getInstance().uuid;
+    ASSERT_EQ(uuid.size(), 32u);
+    const auto login = server.journal().last("login");
+    ASSERT_TRUE(login.has_value());
+    EXPECT_NE(login->body.find(uuid), std::string::npos);
+    EXPECT_EQ(engine::KeyValueStore(device / engine::KeyValueStore::kFileName).getStringForKey(KEYS::UUID), uuid);
 }
 
 TEST_F(StartupRoadTest, AStartUpSceneThatCannotBeBuiltFailsTheLaunchAndItsVersionCheckGoesNoFurther) {

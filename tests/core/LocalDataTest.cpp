@@ -212,6 +212,8 @@ TEST_F(LocalDataTest, CorruptStoreFallsBackToItsPreviousGenerationAndKeepsTheDev
     const std::string name = KeyValueStore::kFileName;
     local().loadAllInitData();
     const std::string identity = local().uuid;
+    // The login that brings the user id leaves only once the new uuid is on disk.
+    ASSERT_TRUE(LocalData::identityOnDisk());
     local().saveUid(123);
     // The file is garbled after the save has landed, as between two runs.
     store().waitForWrites();

@@ -239,6 +239,43 @@ TEST_F(ConnectionTest, RetryGoesAtTheHeadWithTheSameSerialAndFailsAtOnce) {
     EXPECT_EQ(log.errors.size(), 2u) << "a failed retry reaches the error hook at once";
 }
 
+// The gate holds back what names the player until its identity is on disk. A request it refuses
+// never reaches the transfer: it fails as a local write error, and its retry asks the gate again.
+// The version check names nobody and never asks.
+TEST_F(ConnectionTest, SendGateHoldsBackOnlyRequestsThatNameThePlayer) {
+    int asked = 0;
+    bool saved = false;
+    connection->set_send_gate([&] {
+        ++asked;
+        return saved;
+    });
+    auto version = send("version");
+    version->carriesIdentity = false;
+    auto login = send("login");
+    engine::SystemLog::setCapturing(true);
+    runAll();
+    const auto lines = errorLines();
+    engine::SystemLog::setCapturing(false);
+
+    auto carried = transfer->carried();
+    ASSERT_EQ(carried.size(), 1u);
+    EXPECT_EQ(carried[0].url, "http://127.0.0.1:9/version");
+    EXPECT_EQ(asked, 2) << "the login and its second try";
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(log.errors[0].curlCode, net::Connection::kIdentityNotSaved);
+    EXPECT_EQ(lines, std::vector<std::string>(2, "login not sent: the player's identity could not be saved"));
+    EXPECT_EQ(callbacks, (std::vector<std::pair<std::string, int>>{{"version", 0}}));
+
+    saved = true;
+    login->retry();
+    runAll();
+    carried = transfer->carried();
+    ASSERT_EQ(carried.size(), 2u);
+    EXPECT_EQ(carried[1].url, "http://127.0.0.1:9/login");
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(callbacks.back(), (std::pair<std::string, int>{"login", 0}));
+}
+
 TEST_F(ConnectionTest, CloseDuringTransferDeliversNothing) {
     transfer->script("game/spin", {ScriptedTransfer::whileRunning([&] { connection->close(); })});
     auto spin = send("game/spin");

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -378,6 +379,45 @@ TEST_F(ThreadedConnectionTest, RequestsTheWorkerDropsEndOnTheEngineThread) {
     EXPECT_EQ(endings.thread("stopped handler"), engineThread);
     EXPECT_EQ(endings.thread("waiting handler"), engineThread);
     EXPECT_EQ(callbacks, 1);
+}
+
+// The worker waits in the send gate, and nothing of the request reaches the server before the gate
+// lets it go, as a login waits there for the device's new uuid to be on disk.
+TEST_F(ThreadedConnectionTest, RequestWaitsInTheSendGateAndLeavesOnceItOpens) {
+    LocalServer server;
+    ASSERT_TRUE(server.running());
+    auto c = connect(server.root(), false);
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool entered = false;
+        bool saved = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    c->set_send_gate([gate] {
+        std::unique_lock<std::mutex> lock(gate->mutex);
+        gate->entered = true;
+        gate->changed.notify_all();
+        gate->changed.wait_for(lock, std::chrono::seconds(10), [&] { return gate->saved; });
+        return gate->saved;
+    });
+    send("ok", c.get());
+    {
+        std::unique_lock<std::mutex> lock(gate->mutex);
+        ASSERT_TRUE(gate->changed.wait_for(lock, std::chrono::seconds(10), [&] { return gate->entered; }));
+    }
+    EXPECT_EQ(server.answered(), 0);
+    nettest::stepEngine();
+    EXPECT_EQ(callbacks, 0);
+
+    {
+        std::lock_guard<std::mutex> lock(gate->mutex);
+        gate->saved = true;
+    }
+    gate->changed.notify_all();
+    ASSERT_TRUE(nettest::stepUntil([&] { return callbacks == 1; }));
+    EXPECT_EQ(server.answered(), 1);
+    EXPECT_TRUE(log.errors.empty());
 }
 
 TEST_F(ThreadedConnectionTest, CloseCutsAHeldTransferShortAndTheWorkerIsGone) {

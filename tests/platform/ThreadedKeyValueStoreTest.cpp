@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <thread>
 
+#include "platform/files/DiskWrites.h"
 #include "platform/log/SystemLog.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/testing/DiskFaults.h"
 #include "tests/platform/KeyValueStoreWriterHold.h"
 #include "tests/platform/ScratchFolder.h"
 
@@ -15,6 +20,8 @@ namespace {
 
 using engine::KeyValueStore;
 using engine::SystemLog;
+using engine::disk::Call;
+using engine::testing::DiskFault;
 
 // Saves made on the store's writer thread.
 class KeyValueStoreWriterTest : public ::testing::Test {
@@ -114,6 +121,57 @@ TEST_F(KeyValueStoreWriterTest, AFailedBackgroundSaveIsLoggedAndMadeAgainByTheNe
     store.flushInBackground();
     EXPECT_TRUE(store.waitForWrites());
     EXPECT_EQ(KeyValueStore(missing + "/store").getIntegerForKey("KEY_UID"), 42);
+}
+
+// What a caller of waitUntilWritten() may count on: when it answers true the change is in the file
+// on disk, whether the writer thread wrote it (held here until released) or, after the writer's
+// write failed, the caller's own call did; when it answers false the change is not on disk.
+TEST_F(KeyValueStoreWriterTest, WaitingForAChangeEndsOnlyWithTheChangeOnDisk) {
+    auto onDisk = [this] { return KeyValueStore(storePath()).getStringForKey("KEY_UUID"); };
+    {
+        KeyValueStore store(storePath());
+        lvtest::KeyValueStoreWriterHold hold(store, "written");
+        store.setStringForKey("KEY_UUID", "held");
+        const std::uint64_t change = store.flushInBackground();
+        ASSERT_TRUE(hold.waitUntilHeld());
+        // Read by the waiting thread the moment its wait ends.
+        std::string seen = "not yet";
+        bool answer = false;
+        std::thread waiter([&] {
+            answer = store.waitUntilWritten(change);
+            seen = onDisk();
+        });
+        hold.release();
+        waiter.join();
+        EXPECT_TRUE(answer);
+        EXPECT_EQ(seen, "held");
+    }
+    {
+        // The writer's sync fails once: the waiting caller writes the change itself.
+        KeyValueStore store(storePath());
+        const DiskFault fault(Call::Sync, KeyValueStore::kFileName, EIO, 1, 1);
+        store.setStringForKey("KEY_UUID", "written again");
+        EXPECT_TRUE(store.waitUntilWritten(store.flushInBackground()));
+        EXPECT_EQ(onDisk(), "written again");
+        EXPECT_EQ(fault.failed(), 1);
+    }
+    {
+        // Every sync fails: the answer is false and the file keeps what it held; once the disk
+        // takes writes again, the next wait writes the change.
+        KeyValueStore store(storePath());
+        std::uint64_t change = 0;
+        {
+            const DiskFault fault(Call::Sync, KeyValueStore::kFileName, ENOSPC);
+            store.setStringForKey("KEY_UUID", "lost to the disk");
+            change = store.flushInBackground();
+            EXPECT_FALSE(store.waitUntilWritten(change));
+            EXPECT_EQ(onDisk(), "written again");
+        }
+        EXPECT_TRUE(store.waitUntilWritten(change));
+        EXPECT_EQ(onDisk(), "lost to the disk");
+    }
+    // Each failed write was logged.
+    EXPECT_FALSE(SystemLog::takeCaptured().empty());
 }
 
 }  // namespace
