@@ -21,6 +21,7 @@
 std::vector<std::string> LumenValeLoading::s_images;
 std::vector<std::string> LumenValeLoading::s_images565;
 std::vector<std::string> LumenValeLoading::s_images4444;
+int LumenValeLoading::s_listing = 0;
 std::vector<std::string> LumenValeLoading::s_plists;
 
 namespace {
@@ -116,6 +117,8 @@ bool LumenValeLoading::init() {
 }
 
 void LumenValeLoading::initRes() {
+    if (!s_images.empty() || !s_plists.empty() || !s_images565.empty() || !s_images4444.empty()) purge();
+    ++s_listing;
     append({{"world/common/map_common.png"}, {"world/common/map_common.plist"}});
     switch (LocalData::getInstance().lastWorldId) {
         case 10000: initWorldOriginRes(); break;
@@ -153,6 +156,10 @@ void LumenValeLoading::purge() {
     s_images565.clear();
     s_images4444.clear();
     s_plists.clear();
+}
+
+void LumenValeLoading::purge(int listing) {
+    if (listing == s_listing) purge();
 }
 
 std::string LumenValeLoading::musicOf(int worldId) {

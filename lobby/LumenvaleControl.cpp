@@ -12,11 +12,12 @@ LumenvaleControl* LumenvaleControl::create() {
     return engine::made(new LumenvaleControl());
 }
 
-LumenvaleControl::~LumenvaleControl() { LumenValeLoading::purge(); }
+LumenvaleControl::~LumenvaleControl() { LumenValeLoading::purge(listing_); }
 
 bool LumenvaleControl::init() {
     if (!Node::init()) return false;
     setName("LumenvaleControl");
+    listing_ = LumenValeLoading::s_listing;
     worldId_ = LocalData::getInstance().lastWorldId;
     if (worldId_ != 10000 && worldId_ != 10001) {
         logx::warn("no world view for world %d", worldId_);

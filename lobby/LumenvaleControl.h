@@ -7,7 +7,8 @@ class LumenvaleControl : public engine::Node {
 public:
     static LumenvaleControl* create();
 
-    // The lobby's resource lists are emptied when the lobby goes, so the next entry lists each once.
+    // The lobby's resource lists are emptied when the lobby goes, so the next entry lists each once;
+    // lists a newer start-up filled meanwhile stay.
     ~LumenvaleControl() override;
     bool init() override;
     void onEnter() override;
@@ -21,5 +22,6 @@ private:
     LumenvaleControl() = default;
 
     int worldId_ = 0;
+    int listing_ = 0;  // the filling of the lobby's lists this lobby was built on
     engine::Node* view_ = nullptr;  // a child, not retained beyond that
 };
