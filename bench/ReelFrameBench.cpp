@@ -4,25 +4,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "bench/support/BusyScreen.h"
+#include "bench/support/SpinningMachine.h"
 #include "core/audio/MusicPlayer.h"
-#include "machine/catalog/SceneType.h"
-#include "machine/control/GameBaseControl.h"
 #include "machine/reel/Wheel1.h"
 #include "machine/spin/GeneralSpinImpl.h"
-#include "net/Connection.h"
-#include "net/NetworkHelper.h"
 #include "platform/audio/AudioLog.h"
-#include "platform/base/Create.h"
 #include "platform/director/Director.h"
 #include "platform/log/SystemLog.h"
-#include "platform/scene/Scene.h"
 #include "platform/testing/EngineDriver.h"
-#include "tests/machine/support/ReelView.h"
 
 namespace {
 
@@ -33,13 +26,7 @@ constexpr int kVenue = 5;
 double g_reelSeconds = 0;
 double g_screenSeconds = 0;
 
-template <class Step>
-void measure(benchmark::State& state, Step step, double& seconds) {
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) step();
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-              static_cast<double>(state.iterations());
-}
+using benchmachine::measure;
 
 int ticksIn(const std::string& tickPath) {
     int ticks = 0;
@@ -50,26 +37,8 @@ int ticksIn(const std::string& tickPath) {
 // The reels run at full speed and wait for a reply that never comes: every frame moves every reel,
 // passes a cell now and then (with its tick on reel 0) and lets the spin object look at them.
 void BM_SpinningMachine(benchmark::State& state) {
-    engine::SystemLog::setCapturing(true);
-    engine::testing::resetEngine();
-    engine::Scene* scene = engine::Scene::create();
-    engine::Director::getInstance()->runWithScene(scene);
-    SceneType::setCurrentIndex(kVenue);
-    MusicPlayer::getInstance()->preloadEffect(SceneType::_currentPtr->sourceTable->sounds);
-
-    auto* control = engine::made(new GameBaseControl());
-    auto* view = lvtest::ReelView::create(control);
-    control->view = view;
-    control->addChild(view);
-    scene->addChild(control);
-    GeneralSpinImpl* spin = GeneralSpinImpl::create(control);
-    if (!spin) {
-        state.SkipWithError("no spin object");
-        return;
-    }
-    control->setSpin(spin);
-    spin->beginSpin(0, 0, 0);
-    engine::testing::stepFrames(60);
+    GeneralSpinImpl* spin = benchmachine::startSpinningMachine(state, kVenue, &GeneralSpinImpl::create);
+    if (!spin) return;
     if (spin->wheels[4]->state != ReelMotionState::hold) state.SkipWithError("the reels are not at full speed");
     const std::string tickPath = MusicPlayer::getInstance()->getSounds().at("wheel_tick").path;
     ticksIn(tickPath);
@@ -78,11 +47,7 @@ void BM_SpinningMachine(benchmark::State& state) {
     measure(state, [director] { director->mainLoop(); }, g_reelSeconds);
     state.counters["ticks"] = static_cast<double>(ticksIn(tickPath));
 
-    // Nothing serves the spin; cancelling it lets the spin object go.
-    NetworkHelper::Impl->cancel_all();
-    engine::testing::resetEngine();
-    MusicPlayer::destroyInstance();
-    engine::SystemLog::takeCaptured();
+    benchmachine::stopSpinningMachine();
 }
 
 void BM_BusyScreen(benchmark::State& state) {

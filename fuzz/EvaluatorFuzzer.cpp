@@ -1,6 +1,6 @@
 // Feeds arbitrary spin replies to the reply check and the evaluator, in any venue and at any bet, and
-// plays each checked reply through the standard presentation on a test screen whose dialogs close a
-// frame after they show.
+// plays each checked reply through the venue's presentation on a test screen whose dialogs close a
+// frame after they show; in the big-icon venues the block first comes to rest on the reply.
 //
 // Input: byte 0 picks the venue (in catalogue order, modulo their count); bit 0 of byte 1 says
 // whether the body is a cascade (a "game/ninja" list) or one result; bytes 2-5 are the total bet
@@ -8,8 +8,10 @@
 // business (reply_fuzzer) and ends the run.
 //
 // Findings, besides crashes and sanitizer reports: a checked result that does not fit its venue, a
-// second check that still finds something, flags that contradict each other, and a presentation
-// that has neither settled the balances nor started the next free spin after 600 frames.
+// second check that still finds something, flags that contradict each other, a big-icon block that
+// does not rest on the reply (a cell showing another symbol, a square that does not reach the cell
+// it covers or reaches up from below the window), and a presentation that has neither settled the
+// balances nor started the next free spin after 600 frames.
 
 #include <cmath>
 #include <cstddef>
@@ -26,6 +28,12 @@
 #include "machine/evaluator/EvaluatorImpl.h"
 #include "machine/evaluator/LineWinEntry.h"
 #include "machine/evaluator/SpinReplyCheck.h"
+#include "machine/reel/ItemImpl.h"
+#include "machine/reel/RandomEngine.h"
+#include "machine/reel/SpeedEngine.h"
+#include "machine/reel/Wheel2.h"
+#include "machine/show/BigiconShowImpl.h"
+#include "machine/spin/BigiconSpinImpl.h"
 #include "net/MessageFactory.h"
 #include "net/NetworkData.h"
 #include "platform/director/Director.h"
@@ -42,6 +50,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t kHeader = 6;
 constexpr int kPresentationFrames = 600;
+// A button start reaches full speed in 0.7 s and the slowest landing takes under two seconds.
+constexpr int kBlockFrames = 240;
 
 void require(bool condition) {
     if (!condition) std::abort();
@@ -109,13 +119,52 @@ engine::Scene* machineScene() {
     return scene;
 }
 
+GameBaseSpin* bigiconReels(GameBaseControl* control) { return BigiconSpinImpl::create(control); }
+
+// The big-icon block comes to rest on the checked reply: each cell of its window shows the reply's
+// symbol, or lies under the square of a corner in the window below it whose symbol it carries.
+void requireBlockRests(const BigiconSpinImpl& spin, const dao::SpinResponse& r) {
+    SpeedEngine& motion = *spin.block->engine;
+    motion.runWithSpeed(0, 0, 0);
+    for (int frame = 0; frame < kBlockFrames && motion.state != SpeedEngine::ReelMotionState::hold; ++frame) {
+        engine::testing::stepFrames(1);
+    }
+    motion.holdOn(0);
+    for (int frame = 0; frame < kBlockFrames && !motion.idle; ++frame) engine::testing::stepFrames(1);
+    require(motion.idle);
+    // A chain without results leaves a reply of nothing, which nothing can rest on.
+    if (r.slot.size() != static_cast<std::size_t>(SceneType::_currentPtr->slotType->reelCount)) return;
+    const Wheel2& block = *spin.block;
+    const RandomEngine& stream = *block.stream;
+    constexpr int kBelow = 3;
+    const int rows = block.cellsPerColumn - 4;
+    for (int c = 0; c < Wheel2::kColumns; ++c) {
+        for (int row = 0; row < rows; ++row) {
+            const int position = kBelow + row;
+            const RandomEngine::Item& item = stream.itemAt(c, position);
+            const ItemImpl* cell = block.cellAt(c, position);
+            require(cell->symbol == item.symbol && cell->isVisible() == item.drawn);
+            if (item.drawn) {
+                require(item.symbol == r.slot[static_cast<std::size_t>(c + 1)][static_cast<std::size_t>(row)]);
+                continue;
+            }
+            require(item.cornerRow >= kBelow && item.cornerRow <= position);
+            const RandomEngine::Item& corner = stream.itemAt(0, item.cornerRow);
+            require(corner.drawn && corner.symbol == item.symbol && corner.size > c && corner.size > position - item.cornerRow);
+            require(corner.symbol == r.slot[1][static_cast<std::size_t>(item.cornerRow - kBelow)]);
+        }
+    }
+}
+
 // The presentation of the classified reply ends settled or in the next free spin.
-void requirePresentationEnds(const dao::SpinResponse& r) {
+template <class Show>
+void requirePresentationEnds(const dao::SpinResponse& r, GameBaseSpin* (*makeSpin)(GameBaseControl*) = nullptr) {
     engine::Scene* scene = machineScene();
     auto* control = lvtest::RecordingControl::create();
-    const lvtest::ShowMachine machine = lvtest::equipForShow(control, true);
+    const lvtest::ShowMachineOf<Show> machine = lvtest::equipForShow<Show>(control, true, makeSpin);
     require(machine.show != nullptr);
     scene->addChild(control);
+    if (auto* bigicon = dynamic_cast<BigiconSpinImpl*>(control->spin)) requireBlockRests(*bigicon, r);
     UserData::totalWin = 0;
     UserData::bonusWin = 0;
     machine.show->beginShow();
@@ -165,7 +214,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     NetworkData::spinResponseList = list;
     EvaluatorImpl::Instance->anlyze();
     requireConsistentFlags(venue);
-    requirePresentationEnds(*reply);
+    if (venue.bigIconType > 0) {
+        requirePresentationEnds<lvtest::TracingShowOf<BigiconShowImpl>>(*reply, &bigiconReels);
+    } else {
+        requirePresentationEnds<lvtest::TracingShow>(*reply);
+    }
     engine::SystemLog::takeCaptured();
     return 0;
 }

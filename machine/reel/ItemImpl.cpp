@@ -1,5 +1,7 @@
 #include "machine/reel/ItemImpl.h"
 
+#include <array>
+
 #include "machine/catalog/SceneType.h"
 #include "machine/reel/ItemAddtionDelegate.h"
 #include "platform/actions/ActionInterval.h"
@@ -11,6 +13,23 @@ namespace {
 constexpr float kExcitedScale = 1.15f;
 constexpr float kExcitedGrow = 0.12f;
 constexpr float kExcitedHold = 0.06f;
+
+constexpr int kNamedSymbols = 20;
+constexpr int kSizes = 4;
+
+// The reels change pictures every few frames: the names of every symbol at every size are made
+// once. Null for a symbol outside them.
+const std::string* knownPictureName(int symbol, int size) {
+    static const auto names = [] {
+        std::array<std::array<std::string, kSizes>, kNamedSymbols> table;
+        for (int s = 0; s < kNamedSymbols; ++s) {
+            for (int z = 0; z < kSizes; ++z) table[static_cast<std::size_t>(s)][static_cast<std::size_t>(z)] = ItemImpl::pictureName(s, z);
+        }
+        return table;
+    }();
+    if (symbol < 0 || symbol >= kNamedSymbols || size < 0 || size >= kSizes) return nullptr;
+    return &names[static_cast<std::size_t>(symbol)][static_cast<std::size_t>(size)];
+}
 
 }  // namespace
 
@@ -42,7 +61,13 @@ bool ItemImpl::init() {
     return true;
 }
 
-void ItemImpl::showPicture() { sprite->setSpriteFrame(pictureName(symbol, size)); }
+void ItemImpl::showPicture() {
+    if (const std::string* name = knownPictureName(symbol, size)) {
+        sprite->setSpriteFrame(*name);
+    } else {
+        sprite->setSpriteFrame(pictureName(symbol, size));
+    }
+}
 
 void ItemImpl::updateOverlay() {
     if (overlay) overlay->setVisible(overlayIndex == symbol);

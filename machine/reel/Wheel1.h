@@ -5,12 +5,12 @@
 #include <functional>
 #include <utility>
 
+#include "machine/reel/ItemImpl.h"
 #include "platform/base/Ref.h"
 #include "platform/base/RefPtr.h"
 
 class GameBaseControl;
 class GameBaseView;
-class ItemImpl;
 class SceneType;
 class SlotType;
 

@@ -113,7 +113,7 @@ void GeneralShowView::createItems() {
             showCells[static_cast<std::size_t>(reel)][static_cast<std::size_t>(row)] = cell;
             const engine::Rect cut(origin.x - anchor.x + (static_cast<float>(reel) - 0.5f) * cellWidth + kPieceInset,
                                    anchor.y - origin.y + (-1.5f - static_cast<float>(row)) * cellHeight + kPieceInset,
-                                   cellWidth - 2 * kPieceInset, cellHeight - 2 * kPieceInset);
+                                   cellWidth - pieceShrink, cellHeight - pieceShrink);
             engine::Sprite* piece = engine::Sprite::create(venue.sourceTable->backdropImage, cut);
             if (piece) {
                 piece->setPosition(at);
@@ -129,11 +129,15 @@ void GeneralShowView::createItems() {
     }
 }
 
-engine::SkeletonAnimation* GeneralShowView::createSkeleton(int symbol) const {
+const char* GeneralShowView::skeletonName(int symbol) {
     const int index = symbol - kFirstSpecial;
-    if (index < 0 || index >= kSpecialSymbols) return nullptr;
-    const std::string base =
-        SceneType::_currentPtr->sourceTable->resourceDir + SourceTable::skeletonFolder + kSkeletonNames[index];
+    return index >= 0 && index < kSpecialSymbols ? kSkeletonNames[index] : nullptr;
+}
+
+engine::SkeletonAnimation* GeneralShowView::createSkeleton(int symbol) const {
+    const char* name = skeletonName(symbol);
+    if (!name) return nullptr;
+    const std::string base = SceneType::_currentPtr->sourceTable->resourceDir + SourceTable::skeletonFolder + name;
     engine::SkeletonAnimation* skeleton = engine::SkeletonAnimation::createWithJsonFile(base + ".json", base + ".atlas", 1);
     if (skeleton) {
         // The tag says whose pool the skeleton goes back to.
@@ -165,7 +169,7 @@ void GeneralShowView::createActions() {
         waitActions[k] = engine::Sequence::create(engine::DelayTime::create(a + kWaitExtra),
                                                   engine::CallFunc::create([presentation] { presentation->dispatchCenter(); }),
                                                   nullptr);
-        waitActions[k]->setTag(kWaitTag);
+        waitActions[k]->setTag(waitTag);
         fadeActions[k] = engine::Sequence::create(engine::FadeIn::create(a * 0.2f), engine::DelayTime::create(a * 0.6f),
                                                   engine::FadeOut::create(a * 0.2f), nullptr);
         keep(flipActions[k]);
@@ -180,7 +184,7 @@ float GeneralShowView::durationOf(int kind) const {
 
 void GeneralShowView::runWait(int kind) {
     engine::FiniteTimeAction* wait = waitActions[static_cast<std::size_t>(std::clamp(kind, 0, ordinaryKind()))]->clone();
-    wait->setTag(kWaitTag);
+    wait->setTag(waitTag);
     show->runAction(wait);
 }
 

@@ -52,11 +52,12 @@ public:
 
     virtual bool init(GameBaseControl* control, GameBaseShow* show);
 
-    void onShowBegin();
-    void onShowStoped();
-
-    void showItem(int reel, int row, int kind, int colourIndex);
-    void stopItem(int reel, int row);
+    // The big-icon view lays out and lights its cells its own way; the line, jackpot, bonus and
+    // scatter highlights below go through these.
+    virtual void onShowBegin();
+    virtual void onShowStoped();
+    virtual void showItem(int reel, int row, int kind, int colourIndex);
+    virtual void stopItem(int reel, int row);
     void showLineItems(const Entry& entry, bool wait);
     void stopLineItems(const Entry& entry);
     void showAllLines();
@@ -99,6 +100,8 @@ protected:
     void createActions();
     // A new hidden skeleton of a special symbol, or null when the symbol has none.
     engine::SkeletonAnimation* createSkeleton(int symbol) const;
+    // The name of a special symbol's skeleton files in the venue's skeleton folder; null for others.
+    static const char* skeletonName(int symbol);
     // The symbol the result shows in a cell, -1 outside it.
     static int symbolAt(int reel, int row);
     // The highlight kind of a symbol: its own for the venue's specials, else the ordinary line's.
@@ -120,4 +123,8 @@ protected:
 
     int specialItemCount = 0;
     std::array<float, kSpecialSymbols + 1> durations{};
+    // How much smaller than a cell its backdrop piece is, and the tag of the wait actions; a view
+    // that differs sets them before init.
+    float pieceShrink = 2 * kPieceInset;
+    int waitTag = kWaitTag;
 };

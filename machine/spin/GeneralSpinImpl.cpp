@@ -7,7 +7,6 @@
 #include <boost/make_shared.hpp>
 
 #include "core/actions/DelayFrame.h"
-#include "core/actions/DynamicNumber.h"
 #include "core/audio/MusicPlayer.h"
 #include "core/data/Constant.h"
 #include "core/data/UserData.h"
@@ -16,10 +15,10 @@
 #include "machine/catalog/SlotType.h"
 #include "machine/control/GameBaseControl.h"
 #include "machine/evaluator/EvaluatorImpl.h"
-#include "machine/evaluator/SpinReplyCheck.h"
 #include "machine/reel/ItemImpl.h"
 #include "machine/reel/ItemXpWord.h"
 #include "machine/reel/Wheel1.h"
+#include "machine/spin/SpinSteps.h"
 #include "machine/view/GameBaseView.h"
 #include "net/NetworkData.h"
 #include "net/handlers/ChampSpinHandler.h"
@@ -30,9 +29,7 @@
 
 namespace {
 
-constexpr int kMusicFadeTag = 0x5e1;
 constexpr int kSinkingWildVenue = 11;
-constexpr int kCascadeVenue = 9;
 constexpr int kFirstTournamentVenue = 1000;
 
 }  // namespace
@@ -78,15 +75,6 @@ void GeneralSpinImpl::movedByTouch(float speed, float dragged) {
     for (int i = 0; i < reelCount; ++i) wheels[static_cast<std::size_t>(i)]->movedByTouch(speed, dragged);
 }
 
-void GeneralSpinImpl::fadeMusic(float from, float to, float seconds) {
-    view->stopActionByTag(kMusicFadeTag);
-    auto* fade = DynamicNumber<float>::create(seconds, from, to, [](float volume) {
-        MusicPlayer::getInstance()->setBackgroundMusicVolume(volume);
-    });
-    fade->setTag(kMusicFadeTag);
-    view->runAction(fade);
-}
-
 void GeneralSpinImpl::beginSpin(int swipe, float speed, float dragged) {
     drag = dragged;
     tickReel = 0;
@@ -95,7 +83,7 @@ void GeneralSpinImpl::beginSpin(int swipe, float speed, float dragged) {
     phase = SpinPhase::speedingUp;
     evaluated = false;
     isExcited = false;
-    if (MusicPlayer::EffectEnabled) fadeMusic(1.0f, kDuckedVolume, kDuckTime);
+    if (MusicPlayer::EffectEnabled) spinsteps::fadeMusic(view, 1.0f, kDuckedVolume, kDuckTime);
     if (SceneType::_currentPtr->id < kFirstTournamentVenue) {
         SpinHandler::send([this](int status, void* data) { onNetworkFinished(status, data); }, this);
     } else {
@@ -112,18 +100,7 @@ void GeneralSpinImpl::evaluateLater() {
 }
 
 void GeneralSpinImpl::evaluate() {
-    // The reels and the presentations read only results of the venue's own shape; a cascade is fitted
-    // whole, as the presentation later moves through it.
-    if (const auto reply = NetworkData::spinResponse) {
-        const auto& chain = NetworkData::spinResponseList;
-        if (SceneType::_currentPtr->id == kCascadeVenue && chain && !chain->responseList.empty()) {
-            SpinReplyCheck::fit(*chain);
-            *reply = chain->responseList.front();
-        } else {
-            SpinReplyCheck::fit(*reply);
-        }
-    }
-    EvaluatorImpl::Instance->anlyze();
+    spinsteps::fitAndClassify();
     isExcited = EvaluatorImpl::Instance->isExcited;
     firstExcitedReel = EvaluatorImpl::Instance->firstExcitedReel;
     evaluated = true;
@@ -197,7 +174,7 @@ void GeneralSpinImpl::onSpinFinished() {
     evaluated = false;
     phase = SpinPhase::idle;
     stopped = true;
-    if (MusicPlayer::EffectEnabled) fadeMusic(kDuckedVolume, 1.0f, kRestoreTime);
+    if (MusicPlayer::EffectEnabled) spinsteps::fadeMusic(view, kDuckedVolume, 1.0f, kRestoreTime);
     // An anticipation took place on this spin.
     if (firstExcitedReel <= kMaxReels - 1) MusicPlayer::getInstance()->stopEffect(kExcitedSound);
     if (control) control->onSpinFinished();

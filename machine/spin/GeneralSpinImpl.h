@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "machine/control/GameBaseSpin.h"
+#include "machine/spin/SpinSteps.h"
 
 class GameBaseShow;
 class Wheel1;
@@ -23,9 +24,9 @@ public:
     // The anticipation starts once the reel before the first promising one is this slow.
     static constexpr float kExcitedStartSpeed = -1000.0f;
     static constexpr float kExcitedHoldFactor = 3.0f;
-    static constexpr float kDuckedVolume = 0.4f;
-    static constexpr float kDuckTime = 0.5f;
-    static constexpr float kRestoreTime = 0.4f;
+    static constexpr float kDuckedVolume = spinsteps::kDuckedVolume;
+    static constexpr float kDuckTime = spinsteps::kDuckTime;
+    static constexpr float kRestoreTime = spinsteps::kRestoreTime;
     static constexpr int kNoExcitedReel = 10;
     static constexpr const char* kExcitedSound = "excited_begin";
 
@@ -75,6 +76,5 @@ private:
     // One frame after the reply: fitted to the venue, then classified.
     void evaluateLater();
     void evaluate();
-    void fadeMusic(float from, float to, float seconds);
     bool allReported() const;
 };

@@ -8,6 +8,7 @@
 #include "core/utils/RandomUtil.h"
 #include "machine/catalog/SceneType.h"
 #include "machine/evaluator/SpinReplyCheck.h"
+#include "machine/reel/Wheel2.h"
 #include "net/MessageFactory.h"
 #include "platform/log/SystemLog.h"
 
@@ -253,6 +254,38 @@ TEST_F(SpinReplyCheckTest, EveryResultOfAChainIsFittedAndLoggedOnItsOwn) {
     const auto logged = errors();
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0], "spin reply 2 of 3 fitted to venue 9: reel 4 missing, filled; line entry 0 line 35 not below 35, dropped");
+}
+
+// The big-icon block grows what reels 1-3 of the result hold by its size table: after the check
+// each of those cells is a symbol the table draws (the block would index past it otherwise).
+TEST_F(SpinReplyCheckTest, TheBigIconReelsHoldOnlySymbolsTheBlockDraws) {
+    const std::vector<std::int32_t> spoilers = {8, 9, 14, 15, 16, 17, 18, 19, -1, 99, INT32_MIN, INT32_MAX};
+    for (int venue : {1, 4, 8}) {
+        SCOPED_TRACE(venue);
+        SceneType::setCurrentIndex(venue);
+        const SceneType& v = *SceneType::_currentPtr;
+        const int* sizes = Wheel2::bigIconSizes[v.bigIconType - 1];
+        for (int round = 0; round < 20; ++round) {
+            dao::SpinResponse r;
+            for (int reel = 0; reel < 5; ++reel) {
+                // Every other reel comes a row short, the others a row long.
+                const int rows = v.slotType->rowsPerReel[static_cast<std::size_t>(reel)] + (reel % 2 ? -1 : 1);
+                auto& column = r.slot.emplace_back();
+                for (int row = 0; row < rows; ++row) column.push_back(spoilers[static_cast<std::size_t>(round + reel + row) % spoilers.size()]);
+            }
+            r.__isset.slot = true;
+            SpinReplyCheck::fit(r);
+            for (int reel = 1; reel <= 3; ++reel) {
+                const auto& column = r.slot[static_cast<std::size_t>(reel)];
+                ASSERT_EQ(static_cast<int>(column.size()), v.slotType->rowsPerReel[static_cast<std::size_t>(reel)]);
+                for (const std::int32_t cell : column) {
+                    ASSERT_TRUE(cell >= 0 && cell < 16) << cell;
+                    EXPECT_GE(sizes[cell], 1) << cell;
+                }
+            }
+        }
+        errors();
+    }
 }
 
 }  // namespace

@@ -83,19 +83,26 @@ protected:
         return *NetworkData::spinResponse;
     }
 
-    // The names of the effects played since the last call, in order.
-    static std::vector<std::string> playedEffects() {
-        std::map<std::string, std::string> names;
-        for (const auto& [name, entry] : MusicPlayer::getInstance()->getSounds()) names[entry.path] = name;
+    // The files of the effects played since the last call, in order.
+    static std::vector<std::string> playedPaths() {
         std::vector<std::string> played;
         for (const std::string& line : engine::AudioLog::take()) {
             const std::string prefix = "effect.play ";
             if (line.rfind(prefix, 0) != 0) continue;
-            const std::string path = line.substr(prefix.size(), line.find(' ', prefix.size()) - prefix.size());
-            played.push_back(names.count(path) ? names[path] : path);
+            played.push_back(line.substr(prefix.size(), line.find(' ', prefix.size()) - prefix.size()));
         }
         return played;
     }
+    // The names of the effects played since the last call, in order; where keys share a file, the
+    // last of them in key order.
+    static std::vector<std::string> playedEffects() {
+        std::map<std::string, std::string> names;
+        for (const auto& [name, entry] : MusicPlayer::getInstance()->getSounds()) names[entry.path] = name;
+        std::vector<std::string> played;
+        for (const std::string& path : playedPaths()) played.push_back(names.count(path) ? names[path] : path);
+        return played;
+    }
+    static std::string soundPath(const std::string& name) { return MusicPlayer::getInstance()->getSounds().at(name).path; }
 
     static int countOf(const std::vector<std::string>& played, const std::string& name) {
         int n = 0;

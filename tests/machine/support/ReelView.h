@@ -29,6 +29,13 @@ public:
             addChild(layer);
             reelLayers[static_cast<std::size_t>(rows)] = layer;
         }
+        // The big-icon block lies on its own layer, whose rest rows meet the row layers' cells.
+        if (SceneType::_currentPtr->bigIconType > 0) {
+            engine::Node* block = engine::Node::create();
+            block->setPosition(table.layout[1] + ScreenAdapter::detail::s_offset);
+            addChild(block);
+            reelLayers[0] = block;
+        }
         effectLayer = engine::Node::create();
         addChild(effectLayer, 20);
         return true;

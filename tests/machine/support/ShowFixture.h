@@ -37,9 +37,11 @@ public:
     int spinsStarted = 0;
 };
 
-// A reel machine with the standard presentation on a recording screen (dialogs closed by the test),
-// the spin object faked: the presentation is driven with the replies the tests make.
-class ShowFixture : public MachineFixture {
+// A reel machine with a presentation (the standard one unless said) on a recording screen (dialogs
+// closed by the test), the spin object faked unless a maker is given: the presentation is driven
+// with the replies the tests make.
+template <class Show>
+class ShowFixtureOf : public MachineFixture {
 protected:
     void SetUp() override {
         MachineFixture::SetUp();
@@ -62,12 +64,14 @@ protected:
     void venue(int id) { SceneType::setCurrentIndex(id); }
 
     // A machine of the current venue on the running scene.
-    void build(bool autoClose = false) {
+    void build(bool autoClose = false, GameBaseSpin* (*makeSpin)(GameBaseControl*) = nullptr) {
         control = engine::made(new CountingControl());
-        spin = new FakeSpin();
-        control->setSpin(spin);
-        spin->release();
-        const ShowMachine machine = equipForShow(control, autoClose);
+        if (!makeSpin) {
+            spin = new FakeSpin();
+            control->setSpin(spin);
+            spin->release();
+        }
+        const ShowMachineOf<Show> machine = equipForShow<Show>(control, autoClose, makeSpin);
         screen = machine.screen;
         presentation = machine.show;
         ASSERT_NE(presentation, nullptr);
@@ -125,8 +129,9 @@ protected:
 
     CountingControl* control = nullptr;
     ShowScreen* screen = nullptr;
-    TracingShow* presentation = nullptr;
+    Show* presentation = nullptr;
     std::vector<int> bonusGames;
 };
+using ShowFixture = ShowFixtureOf<TracingShow>;
 
 }  // namespace lvtest

@@ -4,6 +4,7 @@
 // use it too: it records what the presentation asks of it and lets its caller close the dialogs the
 // presentation opens, by hand or, with `autoClose`, one frame after they showed.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,11 @@ public:
             addChild(layer);
             reelLayers[static_cast<std::size_t>(rows)] = layer;
         }
+        if (SceneType::_currentPtr->bigIconType > 0) {
+            reelLayers[0] = engine::Node::create();
+            reelLayers[0]->setPosition(table.layout[1] + ScreenAdapter::detail::s_offset);
+            addChild(reelLayers[0]);
+        }
         showCellLayer->setVisible(false);
         backdropLayer->setVisible(false);
         frameLayer->setVisible(false);
@@ -147,7 +153,12 @@ public:
     void stopAutoSpin() override {
         autoSpin = false;
         journal.push_back("stopAutoSpin");
+        if (onStopAutoSpin) onStopAutoSpin();
     }
+    void autoSpinStart() override { journal.push_back("autoSpinStart"); }
+
+    // Set: the auto-spin switch also tells the controller, as the machine screens' does.
+    std::function<void()> onStopAutoSpin;
 
     // Closes every dialog that has shown for a frame or more, the mission dialog as its page would.
     void update(float) override {
@@ -192,19 +203,25 @@ private:
     int missionFrames = 0;
 };
 
-// The standard presentation, writing down each step as it runs: the state and the virtual time.
-class TracingShow : public GeneralShowImpl {
+// A presentation (the standard one unless said), writing down each step as it runs: the state and
+// the virtual time.
+template <class Presentation>
+class TracingShowOf : public Presentation {
 public:
+    using Presentation::kSettle;
+    using Presentation::balancePending;
+    using Presentation::running;
+    using Presentation::state;
     struct Step {
         int state;
         double time;
     };
-    static TracingShow* create(GameBaseControl* control) {
-        return engine::made(new TracingShow(), [control](TracingShow* s) { return s->initWithControl(control); });
+    static TracingShowOf* create(GameBaseControl* control) {
+        return engine::made(new TracingShowOf(), [control](TracingShowOf* s) { return s->initWithControl(control); });
     }
     void dispatchCenter() override {
         if (running) steps.push_back({state, engine::Director::getInstance()->getTotalTime()});
-        GeneralShowImpl::dispatchCenter();
+        Presentation::dispatchCenter();
     }
     std::vector<int> states() const {
         std::vector<int> out;
@@ -223,6 +240,7 @@ public:
     bool settled() const { return reached(kSettle) && !balancePending; }
     std::vector<Step> steps;
 };
+using TracingShow = TracingShowOf<GeneralShowImpl>;
 
 // A controller that only counts what the presentation tells it.
 class RecordingControl : public GameBaseControl {
@@ -237,21 +255,24 @@ public:
     int spinsStarted = 0;
 };
 
-// A screen, a spin object when a maker is given, and the standard presentation for a controller of
-// the current venue, built in the order the venue controllers build theirs.
-struct ShowMachine {
+// A screen, a spin object when a maker is given, and the presentation (the standard one unless said)
+// for a controller of the current venue, built in the order the venue controllers build theirs.
+template <class Show = TracingShow>
+struct ShowMachineOf {
     GameBaseControl* control = nullptr;
     ShowScreen* screen = nullptr;
-    TracingShow* show = nullptr;
+    Show* show = nullptr;
 };
+using ShowMachine = ShowMachineOf<>;
 
-inline ShowMachine equipForShow(GameBaseControl* control, bool autoClose,
-                                GameBaseSpin* (*makeSpin)(GameBaseControl*) = nullptr) {
-    ShowMachine machine{control, ShowScreen::create(control, autoClose), nullptr};
+template <class Show = TracingShow>
+ShowMachineOf<Show> equipForShow(GameBaseControl* control, bool autoClose,
+                                 GameBaseSpin* (*makeSpin)(GameBaseControl*) = nullptr) {
+    ShowMachineOf<Show> machine{control, ShowScreen::create(control, autoClose), nullptr};
     control->view = machine.screen;
     control->addChild(machine.screen);
     if (makeSpin) control->setSpin(makeSpin(control));
-    machine.show = TracingShow::create(control);
+    machine.show = Show::create(control);
     if (machine.show) {
         control->show = machine.show;
         control->addChild(machine.show);
