@@ -17,6 +17,9 @@
 #include "lobby/LumenvaleControl.h"
 #include "lobby/OnlineBonusManager.h"
 #include "lobby/WatchVideoDialog.h"
+#include "machine/loading/GeneralLoading.h"
+#include "machine/loading/LoadingFactory.h"
+#include "machine/venues/ControlFactory.h"
 
 void registerGameServices() {
     TopPanel::dialogMakers = {
@@ -33,6 +36,8 @@ void registerGameServices() {
         .lumenvale = [] { if (auto* control = LumenvaleControl::create()) control->run(); },
         .appLoading = [] { if (auto* loading = AppLoading::create()) loading->run(); },
         .bonusGame = &BonusFactory::load,
+        .venueAssembled = &ControlFactory::isAssembled,
+        .venueLoading = [](int venueId) { if (auto* loading = LoadingFactory::create(venueId)) loading->run(); },
     };
     GameManager::reLoginSteps = {
         .stopOnlineTime = [] { Payment::getInstance()->stopOnlineTime(); },

@@ -1,0 +1,75 @@
+#include "machine/venues/VenueAssembly.h"
+
+#include "core/audio/MusicPlayer.h"
+#include "core/log/logx.h"
+#include "machine/control/GameBaseControl.h"
+#include "machine/control/GameBaseShow.h"
+#include "machine/control/GameBaseSpin.h"
+#include "machine/venues/WidgetSets.h"
+#include "machine/view/GameBaseView.h"
+
+VenueAssembly::Screens VenueAssembly::screens;
+std::map<SpinKind, VenueAssembly::SpinPart> VenueAssembly::spins;
+std::map<ShowKind, VenueAssembly::ShowPart> VenueAssembly::shows;
+
+const VenueAssembly::ScreenMaker& VenueAssembly::screenMaker(ScreenKind kind) {
+    switch (kind) {
+        case ScreenKind::hollow: return screens.hollow;
+        case ScreenKind::garden: return screens.garden;
+        case ScreenKind::casino: return screens.casino;
+        case ScreenKind::champion: return screens.champion;
+        case ScreenKind::general: break;
+    }
+    return screens.general;
+}
+
+bool VenueAssembly::assemble(GameBaseControl& control, int venueId) {
+    const VenueComposition* venue = VenueComposition::find(venueId);
+    if (!venue) {
+        logx::error("no machine is composed for venue %d", venueId);
+        return false;
+    }
+    return assemble(control, *venue);
+}
+
+bool VenueAssembly::assemble(GameBaseControl& control, const VenueComposition& venue) {
+    MusicPlayer* music = MusicPlayer::getInstance();
+    if (venue.fullMusicVolume) music->setBackgroundMusicVolume(1);
+    music->setBackgroundMusicVolumeFactor(1);
+
+    const ScreenMaker& makeScreen = screenMaker(venue.screen);
+    if (!makeScreen) {
+        logx::error("the machines were not given the screen of venue %d", venue.id);
+        return false;
+    }
+    control.view = makeScreen(&control);
+    if (!control.view) return false;
+    if (venue.experience) control.view->showExpChangeHint();
+    control.addChild(control.view);
+
+    WidgetSets::apply(*control.view, venue.widgets, venue.payTable);
+
+    const auto spin = spins.find(venue.spin);
+    if (spin == spins.end() || !spin->second.make) {
+        logx::error("the spin object of venue %d is not built yet", venue.id);
+        return false;
+    }
+    GameBaseSpin* spinObject = spin->second.make(&control);
+    if (!spinObject) return false;
+    control.setSpin(spinObject);
+    if (spin->second.touch) spin->second.touch(*spinObject, venue);
+
+    const auto show = shows.find(venue.show);
+    if (show == shows.end() || !show->second.make) {
+        logx::error("the presentation of venue %d is not built yet", venue.id);
+        return false;
+    }
+    GameBaseShow* presentation = show->second.make(&control);
+    if (!presentation) return false;
+    control.show = presentation;
+    control.addChild(presentation);
+    if (show->second.touch) show->second.touch(*presentation, venue);
+
+    control.scheduleUpdate();
+    return true;
+}
