@@ -20,6 +20,9 @@
 #include "machine/loading/GeneralLoading.h"
 #include "machine/loading/LoadingFactory.h"
 #include "machine/venues/ControlFactory.h"
+#include "machine/venues/VenueAssembly.h"
+#include "screens/GardenViewImpl.h"
+#include "screens/GeneralViewImpl.h"
 
 void registerGameServices() {
     TopPanel::dialogMakers = {
@@ -38,6 +41,14 @@ void registerGameServices() {
         .bonusGame = &BonusFactory::load,
         .venueAssembled = &ControlFactory::isAssembled,
         .venueLoading = [](int venueId) { if (auto* loading = LoadingFactory::create(venueId)) loading->run(); },
+    };
+    // The screens of the venues whose machines are assembled; the others join with their machines.
+    VenueAssembly::screens = {
+        .general = &GeneralViewImpl::create,
+        .hollow = nullptr,
+        .garden = &GardenViewImpl::create,
+        .casino = nullptr,
+        .champion = nullptr,
     };
     GameManager::reLoginSteps = {
         .stopOnlineTime = [] { Payment::getInstance()->stopOnlineTime(); },
