@@ -21,8 +21,10 @@
 #include "machine/loading/LoadingFactory.h"
 #include "machine/venues/ControlFactory.h"
 #include "machine/venues/VenueAssembly.h"
+#include "screens/CasinoViewImpl.h"
 #include "screens/GardenViewImpl.h"
 #include "screens/GeneralViewImpl.h"
+#include "screens/tournament/ChampionViewImpl.h"
 
 void registerGameServices() {
     TopPanel::dialogMakers = {
@@ -42,13 +44,13 @@ void registerGameServices() {
         .venueAssembled = &ControlFactory::isAssembled,
         .venueLoading = [](int venueId) { if (auto* loading = LoadingFactory::create(venueId)) loading->run(); },
     };
-    // The screens of the venues whose machines are assembled; the others join with their machines.
+    // The hollow screen of venues 2 and 4 joins with their machines.
     VenueAssembly::screens = {
         .general = &GeneralViewImpl::create,
         .hollow = nullptr,
         .garden = &GardenViewImpl::create,
-        .casino = nullptr,
-        .champion = nullptr,
+        .casino = &CasinoViewImpl::create,
+        .champion = &ChampionViewImpl::create,
     };
     GameManager::reLoginSteps = {
         .stopOnlineTime = [] { Payment::getInstance()->stopOnlineTime(); },

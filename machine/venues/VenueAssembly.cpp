@@ -5,11 +5,31 @@
 #include "machine/control/GameBaseControl.h"
 #include "machine/control/GameBaseShow.h"
 #include "machine/control/GameBaseSpin.h"
+#include "machine/spin/CasinoSpinImpl.h"
+#include "machine/spin/GeneralSpinImpl.h"
+#include "machine/spin/NinjaSpinImpl.h"
 #include "machine/venues/WidgetSets.h"
 #include "machine/view/GameBaseView.h"
 
+namespace {
+
+// The experience venues' words on the experience symbol, and the stacked symbols of venues 13 and 15.
+void touchStandardReels(GameBaseSpin& spin, const VenueComposition& venue) {
+    auto* reels = dynamic_cast<GeneralSpinImpl*>(&spin);
+    if (!reels) return;
+    if (venue.experience) reels->showExpWord();
+    if (venue.stackedSymbols) reels->setMultiIcon(true);
+}
+
+}  // namespace
+
 VenueAssembly::Screens VenueAssembly::screens;
-std::map<SpinKind, VenueAssembly::SpinPart> VenueAssembly::spins;
+// The big-icon block's spin object joins with the block.
+std::map<SpinKind, VenueAssembly::SpinPart> VenueAssembly::spins = {
+    {SpinKind::general, {&GeneralSpinImpl::create, &touchStandardReels}},
+    {SpinKind::ninja, {&NinjaSpinImpl::create, nullptr}},
+    {SpinKind::casino, {&CasinoSpinImpl::create, nullptr}},
+};
 std::map<ShowKind, VenueAssembly::ShowPart> VenueAssembly::shows;
 
 const VenueAssembly::ScreenMaker& VenueAssembly::screenMaker(ScreenKind kind) {
