@@ -10,6 +10,7 @@ public:
     // for an id whose machine is not assembled and for a controller that cannot be built.
     static GameBaseControl* create(int sceneId);
     static GameBaseControl* create(const SceneType& venue);
-    // True when the venue's machine is assembled; navigation enters no other venue.
+    // True when the venue has a controller and every part of its machine can be made; navigation
+    // enters no other venue.
     static bool isAssembled(int sceneId);
 };

@@ -43,6 +43,13 @@ const VenueAssembly::ScreenMaker& VenueAssembly::screenMaker(ScreenKind kind) {
     return screens.general;
 }
 
+bool VenueAssembly::hasParts(const VenueComposition& venue) {
+    const auto spin = spins.find(venue.spin);
+    const auto show = shows.find(venue.show);
+    return screenMaker(venue.screen) && spin != spins.end() && spin->second.make && show != shows.end() &&
+           show->second.make;
+}
+
 bool VenueAssembly::assemble(GameBaseControl& control, int venueId) {
     const VenueComposition* venue = VenueComposition::find(venueId);
     if (!venue) {

@@ -53,6 +53,8 @@ public:
     static bool assemble(GameBaseControl& control, int venueId);
 
     static const ScreenMaker& screenMaker(ScreenKind kind);
+    // True when the venue's screen, spin object and presentation all have their makers.
+    static bool hasParts(const VenueComposition& venue);
 
     // A controller's create: allocated without throwing, initialised, autoreleased; null when memory
     // is short or its init fails (the controller is then destroyed).

@@ -1,22 +1,36 @@
-// How a venue controller builds its machine from its composition row, with stand-in parts: the order
-// of the parts, what each finds ready, the venue's touches, and a part that cannot be made.
+// How the venue controllers build their machines from their composition rows, with stand-in parts:
+// the order of the parts, what each finds ready, the venue's touches, a part that cannot be made, and
+// the controller factory.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "core/audio/MusicPlayer.h"
 #include "core/tutorial/TutorialManager.h"
+#include "machine/catalog/SceneType.h"
 #include "machine/control/AbstractControl.h"
 #include "machine/control/GameBaseShow.h"
 #include "machine/control/GameBaseSpin.h"
+#include "machine/venues/AquariumControl.h"
+#include "machine/venues/BlackmarketControl.h"
+#include "machine/venues/CarnieControl.h"
+#include "machine/venues/CircusTroupeControl.h"
+#include "machine/venues/ControlFactory.h"
+#include "machine/venues/CruiseShipControl.h"
+#include "machine/venues/FruitMachineControl.h"
+#include "machine/venues/GardenControl.h"
+#include "machine/venues/SupermarketControl.h"
 #include "machine/venues/VenueAssembly.h"
+#include "machine/venues/WineBarControl.h"
 #include "machine/view/GameBaseView.h"
 #include "platform/audio/BackgroundMusicPlayer.h"
 #include "platform/base/Create.h"
 #include "platform/base/Ref.h"
 #include "platform/labels/Label.h"
+#include "platform/log/SystemLog.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/testing/EngineDriver.h"
 #include "tests/machine/support/MachineFixture.h"
@@ -237,6 +251,68 @@ TEST_F(VenueAssemblyTest, APartThatCannotBeMadeDestroysTheController) {
         engine::testing::stepFrames(1);
         EXPECT_EQ(engine::Ref::liveObjectCount(), before);
     }
+}
+
+template <class Control>
+bool is(GameBaseControl* control) {
+    return dynamic_cast<Control*>(control) != nullptr;
+}
+
+TEST_F(VenueAssemblyTest, EachAssembledVenueHasItsOwnControllerAndTheOthersNone) {
+    const struct {
+        int venue;
+        std::function<bool(GameBaseControl*)> is;
+    } assembled[] = {
+        {0, &is<CircusTroupeControl>}, {3, &is<FruitMachineControl>}, {7, &is<WineBarControl>},
+        {10, &is<AquariumControl>},    {11, &is<CruiseShipControl>},  {12, &is<CarnieControl>},
+        {13, &is<SupermarketControl>}, {14, &is<GardenControl>},      {15, &is<BlackmarketControl>},
+    };
+    for (const auto& a : assembled) {
+        SCOPED_TRACE(a.venue);
+        SceneType::setCurrentIndex(a.venue);
+        EXPECT_TRUE(ControlFactory::isAssembled(a.venue));
+        GameBaseControl* control = ControlFactory::create(a.venue);
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(a.is(control));
+        EXPECT_NE(control->view, nullptr);
+    }
+    engine::SystemLog::takeCaptured();
+    for (const int venue : {1, 2, 4, 5, 6, 8, 9, 1000, 1001}) {
+        SCOPED_TRACE(venue);
+        SceneType::setCurrentIndex(venue);
+        EXPECT_FALSE(ControlFactory::isAssembled(venue));
+        EXPECT_EQ(ControlFactory::create(venue), nullptr);
+        const auto logged = engine::SystemLog::takeCaptured();
+        ASSERT_FALSE(logged.empty());
+        EXPECT_EQ(logged.back().text, "null control while creating, sceneId:" + std::to_string(venue));
+    }
+    SceneType::setCurrentIndex(0);
+}
+
+// Navigation enters a venue only when its machine can be made whole.
+TEST_F(VenueAssemblyTest, AVenueIsAssembledOnlyWhileEachOfItsPartsHasAMaker) {
+    EXPECT_TRUE(ControlFactory::isAssembled(14));
+    VenueAssembly::screens.garden = nullptr;
+    EXPECT_FALSE(ControlFactory::isAssembled(14));
+    EXPECT_TRUE(ControlFactory::isAssembled(13));
+    VenueAssembly::shows.erase(ShowKind::general);
+    EXPECT_FALSE(ControlFactory::isAssembled(13));
+    standIns();
+    VenueAssembly::spins[SpinKind::general].make = nullptr;
+    EXPECT_FALSE(ControlFactory::isAssembled(0));
+}
+
+TEST_F(VenueAssemblyTest, ASpinObjectThatCannotBeMadeTakesItsControllerWithItAndIsLogged) {
+    VenueAssembly::spins[SpinKind::general].make = [](GameBaseControl*) -> GameBaseSpin* { return nullptr; };
+    engine::SystemLog::takeCaptured();
+    const long before = engine::Ref::liveObjectCount();
+    EXPECT_EQ(ControlFactory::create(0), nullptr);
+    engine::testing::stepFrames(1);
+    EXPECT_EQ(engine::Ref::liveObjectCount(), before);
+    EXPECT_EQ(GameBaseControl::getInstance(), nullptr);
+    const auto logged = engine::SystemLog::takeCaptured();
+    ASSERT_FALSE(logged.empty());
+    EXPECT_EQ(logged.back().text, "null control while creating, sceneId:0");
 }
 
 }  // namespace
