@@ -15,15 +15,18 @@
 #include "core/text/FontManager.h"
 #include "core/text/TextSprite.h"
 #include "core/topbar/TopPanel.h"
+#include "core/tutorial/TutorialManager.h"
 #include "core/utils/Utils.h"
 #include "core/widgets/HoldMenuItem.h"
 #include "machine/catalog/SceneType.h"
 #include "machine/control/GameBaseControl.h"
 #include "machine/control/GameBaseShow.h"
+#include "net/ErrorDialog.h"
 #include "net/NetworkData.h"
 #include "platform/base/Create.h"
 #include "platform/director/Director.h"
 #include "platform/events/EventDispatcher.h"
+#include "platform/events/EventListener.h"
 #include "platform/labels/Label.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
@@ -79,6 +82,7 @@ bool GeneralViewImpl::initWithControl(GameBaseControl* owner) {
     createBatch();
     createDialog();
     MusicPlayer::getInstance()->playBackgroundMusic(true);
+    listenToKeys();
     borrowSharedLayers();
     return true;
 }
@@ -241,16 +245,41 @@ void GeneralViewImpl::createDialog() {
     freeSpinBox = &freeSpinState;
 }
 
+void GeneralViewImpl::listenToKeys() {
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyPressed = [](engine::EventKeyboard::KeyCode, engine::Event*) {};
+    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) { clickBackMenu(code, event); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+}
+
 void GeneralViewImpl::borrowSharedLayers() {
     TopPanel* top = TopPanel::getInstance();
     top->setParentAndzOrder(this, Constant::topPanelzOrder);
-    top->setOptionButton(
-        [this](engine::Ref*) {
-            if (control) control->onEnded();
-            GameManager::gotoLumenvale(SceneType::getWorldIdBySceneId(SceneType::getCurrentIndex()), true);
-        },
-        2);
+    top->setOptionButton([this](engine::Ref*) { leave(); }, 2);
     AllFlyingManager::getInstance()->setParentAndzOrder(this, Constant::dialogzOrder + 1);
+}
+
+void GeneralViewImpl::leave() {
+    if (control) control->onEnded();
+    GameManager::gotoLumenvale(SceneType::getWorldIdBySceneId(SceneType::getCurrentIndex()), true);
+}
+
+void GeneralViewImpl::clickBackMenu(engine::EventKeyboard::KeyCode code, engine::Event*) {
+    using Key = engine::EventKeyboard::KeyCode;
+    if (code != Key::KEY_BACK && code != Key::KEY_BACKSPACE) return;
+    if (ErrorDialog::_sharedInstance && ErrorDialog::_sharedInstance->isSpinning()) return;
+    if (TutorialManager* tutorial = TutorialManager::getInstance(); tutorial && tutorial->running) return;
+    TopPanel* top = TopPanel::getInstance();
+    if (DialogDelegate* shop = top->getShopDialog(); shop && shop->isShown()) {
+        shop->dismiss();
+        return;
+    }
+    if (paytableDialog && paytableDialog->isShown()) {
+        paytableDialog->dismiss();
+        return;
+    }
+    // The option button is off while a spin runs; so is the way out.
+    if (auto* option = top->getOptionButton(); option && option->isEnabled()) leave();
 }
 
 void GeneralViewImpl::onEnter() {

@@ -2,6 +2,7 @@
 
 #include "machine/view/FreeSpinBox.h"
 #include "machine/view/GameBaseView.h"
+#include "platform/events/Event.h"
 
 class GameBaseControl;
 
@@ -53,6 +54,8 @@ public:
     void clickSpinButton(engine::Ref* sender);
     void holdSpineButton(engine::Ref* sender);
     void clickAutoSpinButton(engine::Ref* sender);
+    // The back key: closes the shop or the pay table, else leaves for the world map between spins.
+    void clickBackMenu(engine::EventKeyboard::KeyCode code, engine::Event* event);
 
 protected:
     GeneralViewImpl() = default;
@@ -64,6 +67,9 @@ protected:
     void createDialog();
     // Where the shared top bar and fly layer join the screen, and the way back to the world map.
     void borrowSharedLayers();
+    void listenToKeys();
+    // Back to the world map of the venue.
+    void leave();
 
     // Until the screen shows its own box, the machine's state of it.
     FreeSpinBox freeSpinState;

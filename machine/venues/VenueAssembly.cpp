@@ -5,6 +5,7 @@
 #include "machine/control/GameBaseControl.h"
 #include "machine/control/GameBaseShow.h"
 #include "machine/control/GameBaseSpin.h"
+#include "machine/show/GeneralShowImpl.h"
 #include "machine/spin/CasinoSpinImpl.h"
 #include "machine/spin/GeneralSpinImpl.h"
 #include "machine/spin/NinjaSpinImpl.h"
@@ -21,6 +22,12 @@ void touchStandardReels(GameBaseSpin& spin, const VenueComposition& venue) {
     if (venue.stackedSymbols) reels->setMultiIcon(true);
 }
 
+// The second world's venues highlight their bonus symbols as the tournament does.
+void touchStandardShow(GameBaseShow& show, const VenueComposition& venue) {
+    auto* presentation = dynamic_cast<GeneralShowImpl*>(&show);
+    if (presentation && venue.champBonusDisplay) presentation->champBonusDisplay = true;
+}
+
 }  // namespace
 
 VenueAssembly::Screens VenueAssembly::screens;
@@ -30,7 +37,10 @@ std::map<SpinKind, VenueAssembly::SpinPart> VenueAssembly::spins = {
     {SpinKind::ninja, {&NinjaSpinImpl::create, nullptr}},
     {SpinKind::casino, {&CasinoSpinImpl::create, nullptr}},
 };
-std::map<ShowKind, VenueAssembly::ShowPart> VenueAssembly::shows;
+// The variants and the big-icon, card and tournament presentations join as they are built.
+std::map<ShowKind, VenueAssembly::ShowPart> VenueAssembly::shows = {
+    {ShowKind::general, {&GeneralShowImpl::create, &touchStandardShow}},
+};
 
 const VenueAssembly::ScreenMaker& VenueAssembly::screenMaker(ScreenKind kind) {
     switch (kind) {
@@ -60,6 +70,8 @@ bool VenueAssembly::assemble(GameBaseControl& control, int venueId) {
 }
 
 bool VenueAssembly::assemble(GameBaseControl& control, const VenueComposition& venue) {
+    // The machine's scene is known by its controller's name.
+    control.setName(venue.controller);
     MusicPlayer* music = MusicPlayer::getInstance();
     if (venue.fullMusicVolume) music->setBackgroundMusicVolume(1);
     music->setBackgroundMusicVolumeFactor(1);

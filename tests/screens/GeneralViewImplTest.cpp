@@ -10,6 +10,7 @@
 #include <boost/make_shared.hpp>
 
 #include "core/data/Constant.h"
+#include "core/navigation/GameManager.h"
 #include "machine/catalog/SceneType.h"
 #include "machine/venues/VenueComposition.h"
 #include "platform/labels/Label.h"
@@ -260,6 +261,29 @@ TEST_F(GeneralViewImplTest, ButtonsHandOverToTheControllerAndGoOffDuringASpin) {
     screen->setButtonEnabled(true);
     EXPECT_TRUE(screen->spinButton->isEnabled());
     EXPECT_TRUE(panel->getOptionButton()->isEnabled());
+}
+
+// The back key closes the pay table first; during a spin (buttons off) it does nothing; between spins
+// it leaves for the world map.
+TEST_F(GeneralViewImplTest, TheBackKeyClosesThePayTableAndLeavesOnlyBetweenSpins) {
+    GeneralViewImpl* screen = screenOf(0);
+    ASSERT_NE(screen, nullptr);
+    GameManager::_placeType = GameManager::PlaceKind::GAME_SCENE;
+    screen->paytableDialog->show();
+    t::stepSeconds(0.5);
+    t::typeKey(engine::EventKeyboard::KeyCode::KEY_BACK);
+    t::stepSeconds(0.5);
+    EXPECT_FALSE(screen->paytableDialog->isShown());
+    EXPECT_EQ(UserData::placeId, 20000);
+
+    screen->setButtonEnabled(false);
+    t::typeKey(engine::EventKeyboard::KeyCode::KEY_BACK);
+    EXPECT_EQ(UserData::placeId, 20000);
+
+    screen->setButtonEnabled(true);
+    t::typeKey(engine::EventKeyboard::KeyCode::KEY_BACKSPACE);
+    EXPECT_EQ(GameManager::_placeType, GameManager::PlaceKind::LUMENVALE);
+    EXPECT_EQ(UserData::placeId, 0);
 }
 
 TEST_F(GeneralViewImplTest, TheGardenFramesItsReels) {
