@@ -73,11 +73,24 @@ void GameManager::gotoGameScene(int venueId) {
         logx::warn("null loading while creating, sceneId:%d", venueId);
         return;
     }
+    // A venue whose machine cannot be built yet is not entered: the player stays where he is.
+    if (!scenes.venueAssembled) {
+        logx::error("navigation was not given %s", "the venues' machines");
+        return;
+    }
+    if (!scenes.venueAssembled(venueId)) {
+        logx::warn("the machine of venue %d is not available yet", venueId);
+        return;
+    }
     leave(true);
     record(PlaceKind::GAME_SCENE, static_cast<int>(PlaceKind::GAME_SCENE) * kPlaceBase + venueId);
     SceneType::setCurrentIndex(venueId);
     LocalData::getInstance().saveLastSceneID(venueId);
-    logx::warn("the loading scene of venue %d is not available yet", venueId);
+    if (!scenes.venueLoading) {
+        logx::error("navigation was not given %s", "the venues' loading scenes");
+        return;
+    }
+    scenes.venueLoading(SceneType::getCurrentIndex());
 }
 
 void GameManager::gotoBonusGame(int bonusId) {

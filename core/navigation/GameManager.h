@@ -30,6 +30,8 @@ public:
         std::function<void()> lumenvale;         // the world map at once
         std::function<void()> appLoading;        // the start-up scene
         std::function<void(int)> bonusGame;      // a venue's bonus game over the machine
+        std::function<bool(int)> venueAssembled; // the venue's machine can be built
+        std::function<void(int)> venueLoading;   // a venue's loading scene, which ends in its machine
     };
     struct ReLoginSteps {
         std::function<void()> stopOnlineTime;

@@ -17,6 +17,14 @@
 #include "lobby/LumenvaleControl.h"
 #include "lobby/OnlineBonusManager.h"
 #include "lobby/WatchVideoDialog.h"
+#include "machine/loading/GeneralLoading.h"
+#include "machine/loading/LoadingFactory.h"
+#include "machine/venues/ControlFactory.h"
+#include "machine/venues/VenueAssembly.h"
+#include "screens/CasinoViewImpl.h"
+#include "screens/GardenViewImpl.h"
+#include "screens/GeneralViewImpl.h"
+#include "screens/tournament/ChampionViewImpl.h"
 
 void registerGameServices() {
     TopPanel::dialogMakers = {
@@ -33,6 +41,16 @@ void registerGameServices() {
         .lumenvale = [] { if (auto* control = LumenvaleControl::create()) control->run(); },
         .appLoading = [] { if (auto* loading = AppLoading::create()) loading->run(); },
         .bonusGame = &BonusFactory::load,
+        .venueAssembled = &ControlFactory::isAssembled,
+        .venueLoading = [](int venueId) { if (auto* loading = LoadingFactory::create(venueId)) loading->run(); },
+    };
+    // The hollow screen of venues 2 and 4 joins with their machines.
+    VenueAssembly::screens = {
+        .general = &GeneralViewImpl::create,
+        .hollow = nullptr,
+        .garden = &GardenViewImpl::create,
+        .casino = &CasinoViewImpl::create,
+        .champion = &ChampionViewImpl::create,
     };
     GameManager::reLoginSteps = {
         .stopOnlineTime = [] { Payment::getInstance()->stopOnlineTime(); },

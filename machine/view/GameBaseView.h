@@ -72,6 +72,14 @@ public:
     virtual void sendJumpRequest() {}
     // The tournament screen re-arms its refresh timer after a spin reply refreshed the standings.
     virtual void reScheduleRefresh() {}
+    // The pay table's page buttons at height y (venues whose pay table differs, after the build).
+    virtual void setPaytableButtonsOffsetY(float y) {}
+    // The pay table's page window: w x h, centred horizontally, its centre 13 above the dialog's.
+    virtual void setPaytablePageClippingSize(float width, float height) {}
+    // The pay table's page window at height y.
+    virtual void setPaytablePageOffsetY(float y) {}
+    // The experience venues' hint of what a spin earns, made once, right after the build.
+    virtual void showExpChangeHint() {}
 
     // Indexed by the rows of a reel: 3, 4 and 5 hold the reels' cells, 0 the big-icon block.
     std::array<engine::Node*, 7> reelLayers{};

@@ -83,6 +83,11 @@ void ParticleSystemQuad::update(float dt) {
     }
 }
 
+void ParticleSystemQuad::onEnter() {
+    Node::onEnter();
+    scheduleUpdate();
+}
+
 std::string ParticleSystemQuad::describe() const {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, " %s t=%g", active_ ? "active" : "stopped", static_cast<double>(elapsed_));

@@ -36,6 +36,8 @@ public:
     const ValueMap& getSettings() const { return settings_; }
 
     void update(float dt) override;
+    // Back on stage after a removal with cleanup (a pooled effect used again), it runs again.
+    void onEnter() override;
 
     std::string getDescription() const override { return "ParticleSystem"; }
     std::string describe() const override;

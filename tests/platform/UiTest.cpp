@@ -3,6 +3,7 @@
 #include "platform/files/FileUtils.h"
 #include "platform/textures/AssetPolicy.h"
 #include "platform/ui/DrawNode.h"
+#include "platform/base/RefPtr.h"
 #include "platform/ui/ParticleSystemQuad.h"
 #include "platform/ui/RenderTexture.h"
 #include "platform/ui/TableView.h"
@@ -177,6 +178,8 @@ TEST_F(UiTest, AParticleSystemLivesForItsDurationThenRemovesItself) {
     </dict></plist>)");
     auto* coins = engine::ParticleSystemQuad::create("particles/coins.plist");
     ASSERT_TRUE(coins);
+    // Kept, as the coin bursts' pool keeps its particles, to be used again below.
+    engine::RefPtr<engine::ParticleSystemQuad> kept(coins);
     EXPECT_EQ(coins->getTotalParticles(), 50);
     EXPECT_FLOAT_EQ(coins->getEmissionRate(), 25);
     EXPECT_EQ(coins->getTextureFileName(), "coin.png");
@@ -185,6 +188,13 @@ TEST_F(UiTest, AParticleSystemLivesForItsDurationThenRemovesItself) {
     engine::testing::stepSeconds(0.4);
     EXPECT_TRUE(coins->isActive());
     engine::testing::stepSeconds(0.2);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+
+    // Used again: it runs to its end once more.
+    coins->resetSystem();
+    scene->addChild(coins);
+    engine::testing::stepSeconds(0.6);
+    EXPECT_FALSE(coins->isActive());
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 
     EXPECT_TRUE(engine::ParticleSystemQuad::create("particles/missing.plist"));  // lenient: endless placeholder

@@ -13,6 +13,7 @@
 #include "machine/catalog/SceneType.h"
 #include "platform/director/Director.h"
 #include "platform/files/FileUtils.h"
+#include "platform/log/SystemLog.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/testing/EngineDriver.h"
@@ -90,7 +91,6 @@ TEST_F(NavigationTest, PlaceIdsDispatchToTheirKind) {
         const char* root;   // the scene root that runs afterwards, "" when the scene stays
     };
     const Case cases[] = {
-        {21001, Kind::GAME_SCENE, 21001, ""},
         {5, Kind::LUMENVALE, 0, "LumenValeLoading"},
         {0, Kind::LUMENVALE, 0, "LumenValeLoading"},
         {10000, Kind::MISSION, 10000, ""},
@@ -106,8 +106,6 @@ TEST_F(NavigationTest, PlaceIdsDispatchToTheirKind) {
         EXPECT_EQ(UserData::placeId, c.recordedPlace);
         EXPECT_EQ(runningRoot(), *c.root != '\0' ? std::string(c.root) : before);
     }
-    EXPECT_EQ(SceneType::getCurrentIndex(), 1001);
-    EXPECT_EQ(LocalData::getInstance().lastSceneId, 1001);
 }
 
 TEST_F(NavigationTest, PreviousPlaceRightAfterStartUpIsTheWorldMap) {
@@ -115,14 +113,17 @@ TEST_F(NavigationTest, PreviousPlaceRightAfterStartUpIsTheWorldMap) {
     EXPECT_EQ(runningRoot(), "LumenValeLoading");
     EXPECT_EQ(UserData::placeId, 0);
 
-    GameManager::gotoGameScene(3);
+    // Back from a machine.
+    UserData::prevPlaceId = 0;
+    UserData::placeId = 20003;
     GameManager::gotoPreviousPlace();
     EXPECT_EQ(UserData::placeId, 0);
     EXPECT_EQ(UserData::prevPlaceId, 20003);
 }
 
 TEST_F(NavigationTest, ABonusGameRunsOverTheMachineAndGivesItBack) {
-    GameManager::gotoGameScene(3);
+    GameManager::_placeType = Kind::GAME_SCENE;
+    UserData::placeId = 20003;
     engine::Scene* machine = engine::Director::getInstance()->getRunningScene();
     GameManager::gotoBonusGame(3);
     EXPECT_EQ(runningRoot(), "PendingBonusGame");
@@ -133,12 +134,36 @@ TEST_F(NavigationTest, ABonusGameRunsOverTheMachineAndGivesItBack) {
     EXPECT_EQ(engine::Director::getInstance()->getSceneCount(), 1u);
 }
 
-TEST_F(NavigationTest, UnknownVenueIsLoggedAndTheMoveStays) {
-    GameManager::gotoGameScene(3);
-    GameManager::gotoGameScene(99);
-    EXPECT_EQ(UserData::placeId, 20003);
-    EXPECT_EQ(UserData::prevPlaceId, 0);
-    EXPECT_EQ(SceneType::getCurrentIndex(), 3);
+// Neither an id that names no venue nor a venue whose machine is not assembled yet is entered: the
+// player stays where he is, with his place, venue and top bar as they were.
+TEST_F(NavigationTest, AVenueThatCannotBeEnteredIsLoggedAndTheMoveStays) {
+    struct Case {
+        int venueId;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {99, "null loading while creating, sceneId:99"},
+        {-1, "null loading while creating, sceneId:-1"},
+        {1001, "the machine of venue 1001 is not available yet"},
+    };
+    SceneType::setCurrentIndex(3);
+    LocalData::getInstance().saveLastSceneID(3);
+    engine::SystemLog::setCapturing(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.venueId);
+        const std::string before = runningRoot();
+        engine::SystemLog::takeCaptured();
+        GameManager::gotoGameScene(c.venueId);
+        EXPECT_EQ(GameManager::_placeType, Kind::LUMENVALE);
+        EXPECT_EQ(UserData::placeId, 0);
+        EXPECT_EQ(SceneType::getCurrentIndex(), 3);
+        EXPECT_EQ(LocalData::getInstance().lastSceneId, 3);
+        EXPECT_EQ(runningRoot(), before);
+        bool logged = false;
+        for (const auto& record : engine::SystemLog::takeCaptured()) logged = logged || record.text == c.logged;
+        EXPECT_TRUE(logged) << c.logged;
+    }
+    engine::SystemLog::setCapturing(false);
 }
 
 TEST_F(NavigationTest, DirectWorldEntryShowsTheLobbyRoot) {

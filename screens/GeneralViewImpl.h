@@ -1,0 +1,76 @@
+#pragma once
+
+#include "machine/view/FreeSpinBox.h"
+#include "machine/view/GameBaseView.h"
+#include "platform/events/Event.h"
+
+class GameBaseControl;
+
+namespace engine {
+class Ref;
+}
+
+// The screen of an ordinary slot machine: the venue's backdrop, the bet, spin, auto-spin and pay-table
+// buttons, the bet and win counters, the layers the reels and the presentation draw into, and the
+// overlays the presentation opens. It decides nothing about a spin: it hands presses to the controller.
+class GeneralViewImpl : public GameBaseView {
+public:
+    static constexpr float kLineBetWidth = 60;
+    static constexpr float kCounterWidth = 100;
+    // The reel layers and the layers above them, in the screen.
+    static constexpr int kReelZ = 10;
+    static constexpr int kLineZ = 14;
+    static constexpr int kBackdropBatchZ = 15;
+    static constexpr int kShowCellZ = 16;
+    static constexpr int kFrameZ = 17;
+    static constexpr int kEffectZ = 18;
+    static constexpr int kButtonZ = 100;
+    static constexpr int kLabelZ = 101;
+
+    static GeneralViewImpl* create(GameBaseControl* control);
+    ~GeneralViewImpl() override;
+
+    bool initWithControl(GameBaseControl* control) override;
+    void updateLabel() override;
+    void updateBetLabel() override;
+    void onSpinStart() override;
+    void onSpinFinished() override;
+    void showResult() override;
+    void setButtonEnabled(bool enabled) override;
+    void autoSpinStart() override;
+    void stopAutoSpin() override;
+    void setPaytableButtonsOffsetY(float y) override;
+    void setPaytablePageClippingSize(float width, float height) override;
+    void setPaytablePageOffsetY(float y) override;
+
+    virtual void clickAddBetButton(engine::Ref* sender);
+    virtual void clickSubBetButton(engine::Ref* sender);
+    virtual void clickMaxBetButton(engine::Ref* sender);
+    virtual void createBg();
+
+    void onEnter() override;
+
+    void clickPaytableButton(engine::Ref* sender);
+    void clickSpinButton(engine::Ref* sender);
+    void holdSpineButton(engine::Ref* sender);
+    void clickAutoSpinButton(engine::Ref* sender);
+    // The back key: closes the shop or the pay table, else leaves for the world map between spins.
+    void clickBackMenu(engine::EventKeyboard::KeyCode code, engine::Event* event);
+
+protected:
+    GeneralViewImpl() = default;
+
+    // The screen's parts, built in this order by initWithControl.
+    void createButton();
+    void createLabel();
+    void createBatch();
+    void createDialog();
+    // Where the shared top bar and fly layer join the screen, and the way back to the world map.
+    void borrowSharedLayers();
+    void listenToKeys();
+    // Back to the world map of the venue.
+    void leave();
+
+    // Until the screen shows its own box, the machine's state of it.
+    FreeSpinBox freeSpinState;
+};
