@@ -69,8 +69,15 @@ Grid SpinEngine::draw(const Venue& venue) {
     Grid grid(static_cast<std::size_t>(venue.layout->reelCount));
     for (int reel = 0; reel < venue.layout->reelCount; ++reel) {
         for (int row = 0; row < venue.layout->rows[reel]; ++row) {
-            grid[static_cast<std::size_t>(reel)].push_back(
-                values[static_cast<std::size_t>(next(static_cast<std::int64_t>(values.size())))]);
+            int value = values[static_cast<std::size_t>(next(static_cast<std::int64_t>(values.size())))];
+            // A scatter stays one time in kScatterKeep: drawn as often as the other symbols, three of
+            // them would come up in one spin in ten, and the free spins they win would win more free
+            // spins faster than they are played, so a series would never end.
+            if (value == SCATTER && next(kScatterKeep) != 0) {
+                value = values[static_cast<std::size_t>(next(static_cast<std::int64_t>(values.size())))];
+                if (value == SCATTER) value = values.front() == SCATTER ? values.back() : values.front();
+            }
+            grid[static_cast<std::size_t>(reel)].push_back(value);
         }
     }
     return grid;

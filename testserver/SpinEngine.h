@@ -82,6 +82,7 @@ public:
     static std::int64_t cardPay(int count);
 
     static constexpr int kFreeSpinsPerScatter = 5;
+    static constexpr int kScatterKeep = 4;
     static constexpr int kAceRank = 14;
 
 private:
