@@ -144,13 +144,14 @@ TEST(RoadScriptTest, AWrongLineIsReportedWithItsNumberTextAndReason) {
     }
 }
 
-TEST(RoadScriptTest, TheDefaultRoadEntersVenueZeroSpinsTwentyTimesAndComesBackToTheWorldMap) {
+TEST(RoadScriptTest, TheDefaultRoadEntersVenueZeroSpinsAndComesBackToTheWorldMap) {
     std::string error;
     const auto road = RoadScript::parse(RoadScript::defaultText(), error);
     ASSERT_TRUE(road) << error;
     std::vector<std::string> lines;
     for (const RoadStep& step : road->steps()) lines.push_back(step.text);
-    EXPECT_EQ(lines, (std::vector<std::string>{"enter 0", "auto 20", "back", "scene LumenvaleControl", "expect-balance"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"enter 0", "server force LineWin", "spin", "server force LineWin", "spin",
+                                               "wait 5", "back", "scene LumenvaleControl", "expect-balance"}));
 }
 
 }  // namespace
