@@ -8,9 +8,12 @@
 
 #include "core/audio/MusicPlayer.h"
 #include "core/dialog/SaleOfferDialog.h"
+#include "core/screen/ScreenAdapter.h"
 #include "core/tutorial/TutorialManager.h"
 #include "core/utils/RandomUtil.h"
 #include "machine/control/GameBaseControl.h"
+#include "machine/catalog/SceneType.h"
+#include "machine/catalog/SourceTable.h"
 #include "machine/control/GameBaseShow.h"
 #include "machine/view/GameBaseView.h"
 #include "net/NetworkData.h"
@@ -40,7 +43,8 @@ public:
 };
 
 // A machine screen with every overlay the screens make, as they make them, that counts what the
-// overlays ask of it.
+// overlays ask of it; with the layers of the reels and the presentation, so that a whole machine can
+// run on it.
 class OverlayScreen : public GameBaseView {
 public:
     static OverlayScreen* create(GameBaseControl* control) {
@@ -50,6 +54,19 @@ public:
     bool initWithControl(GameBaseControl* owner) override {
         if (!Node::init()) return false;
         GameBaseView::initWithControl(owner);
+        for (engine::Node** layer : {&showCellLayer, &lineLayer, &backdropLayer, &frameLayer, &effectLayer}) {
+            *layer = engine::Node::create();
+            addChild(*layer);
+        }
+        const SourceTable& table = *SceneType::_currentPtr->sourceTable;
+        for (int rows : {3, 4, 5}) {
+            engine::Node* layer = engine::Node::create();
+            layer->setPosition(table.layout[static_cast<std::size_t>(1 + rows)] + ScreenAdapter::detail::s_offset);
+            addChild(layer);
+            reelLayers[static_cast<std::size_t>(rows)] = layer;
+        }
+        infoLabel = engine::Label::create();
+        addChild(infoLabel);
         winLabel = engine::Label::create();
         addChild(winLabel);
         ScreenOverlays::createCelebrations(this);
