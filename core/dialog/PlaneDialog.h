@@ -40,6 +40,7 @@ public:
     engine::Node* getContentNode() const { return contentNode; }
     engine::LayerColor* getMask() const { return mask; }
     float getAnimationTime() const { return animationTime; }
+    int getMaskOpacity() const { return maskOpacity; }
 
 protected:
     // Every concrete dialog: allocate, store parent and z-order, init; null when init fails.
@@ -55,6 +56,10 @@ protected:
         dialog->autorelease();
         return dialog;
     }
+
+    // The overlays with their own mask darkness or tap handling set these after init.
+    void setMaskOpacity(int opacity) { maskOpacity = opacity; }
+    engine::EventListenerTouchOneByOne* getTouchListener() const { return touchListener; }
 
     float animationTime = kDefaultAnimationTime;
     bool animating = false;

@@ -24,6 +24,7 @@
 #include "screens/CasinoViewImpl.h"
 #include "screens/GardenViewImpl.h"
 #include "screens/GeneralViewImpl.h"
+#include "screens/WinCelebration.h"
 #include "screens/tournament/ChampionViewImpl.h"
 
 void registerGameServices() {
@@ -66,4 +67,7 @@ void registerGameServices() {
                         : AccountLinker::Identity{GooglePlusManager::userId, GooglePlusManager::userName};
     };
     AccountLinker::services.reLogin = &GameManager::reLoginGame;
+
+    // The celebrations' share button shares a screenshot through the social feature.
+    CelebrationShare::captureScreenAndShare = &FacebookManager::captureScreenAndShare;
 }

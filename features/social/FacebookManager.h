@@ -20,4 +20,11 @@ public:
     static void Logout();
     // Asks the host for the friend list; it answers through its friend-list entry point.
     static void GetFriends();
+
+    // Asks the host to share a picture file with a text.
+    static void SharePic(const std::string& path, const std::string& text);
+    // Captures the screen into the download tree's "facebook/" folder and shares the picture with the
+    // text; signed out, the share waits for a log-on and the account link. A failed capture shares
+    // nothing.
+    static void captureScreenAndShare(const std::string& text);
 };

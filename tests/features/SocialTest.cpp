@@ -1,21 +1,28 @@
 // The social sign-outs on the engine thread alone: the host call each one makes, the identity and
-// friend ranking they drop, and the event each one raises.
+// friend ranking they drop, and the event each one raises; and the screenshot a celebration shares.
 #include <gtest/gtest.h>
 
 #include <boost/make_shared.hpp>
 
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "core/topbar/AccountLinker.h"
+#include "core/topbar/TopPanel.h"
 #include "core/utils/StaticAutoRelease.h"
 #include "features/social/FacebookFriendManager.h"
 #include "features/social/FacebookManager.h"
 #include "features/social/GooglePlusManager.h"
 #include "net/NetworkData.h"
+#include "net/download/SourceManager.h"
 #include "platform/director/Director.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/host/JniHelper.h"
+#include "platform/testing/EngineDriver.h"
 #include "tests/core/support/SceneFixture.h"
+#include "tests/platform/ScratchFolder.h"
 
 namespace {
 
@@ -137,6 +144,70 @@ TEST_F(SocialTest, GooglePlusSignOutTellsTheHostDropsIdentityAndAnnouncesIt) {
     EXPECT_TRUE(FacebookManager::isFacebookLogon);
     EXPECT_EQ(FacebookManager::userId, "fb-me");
     EXPECT_TRUE(FacebookFriendManager::getInstance()->isReady());
+}
+
+// A celebration's share: the screen is captured into the download tree's "facebook/" folder at the
+// next frame, then shared signed in, or after a log-on signed out; a failed capture shares nothing.
+class ScreenshotShareTest : public SocialTest {
+protected:
+    void SetUp() override {
+        SocialTest::SetUp();
+        rootBefore = SourceManager::facebookRoot;
+        logonBefore = AccountLinker::services.logon;
+        identityBefore = AccountLinker::services.identity;
+        SourceManager::facebookRoot = downloads.path() + "facebook/";
+        std::filesystem::create_directories(SourceManager::facebookRoot);
+        AccountLinker::services.logon = [this](bool facebook, std::function<void()>) { logons.push_back(facebook); };
+        AccountLinker::services.identity = [](bool) { return AccountLinker::Identity{}; };
+        engine::JniHelper::headlessHost()->clear();
+    }
+    void TearDown() override {
+        AccountLinker::services.logon = logonBefore;
+        AccountLinker::services.identity = identityBefore;
+        SourceManager::facebookRoot = rootBefore;
+        TopPanel::destroyInstance();
+        SocialTest::TearDown();
+    }
+    static std::vector<engine::HeadlessJavaHost::Record> shares() {
+        return engine::JniHelper::headlessHost()->callsOf(kHostClass, "fs");
+    }
+
+    lvtest::ScratchFolder downloads;
+    std::string rootBefore;
+    std::function<void(bool, std::function<void()>)> logonBefore;
+    std::function<AccountLinker::Identity(bool)> identityBefore;
+    std::vector<bool> logons;
+};
+
+TEST_F(ScreenshotShareTest, SignedInTheCapturedPictureIsSharedWithTheText) {
+    FacebookManager::captureScreenAndShare("Megawin");
+    EXPECT_TRUE(shares().empty()) << "the capture waits for the next frame";
+    engine::testing::stepFrames(1);
+    const auto calls = shares();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].call.signature, "(Ljava/lang/String;Ljava/lang/String;)V");
+    ASSERT_EQ(calls[0].call.arguments.size(), 2u);
+    const std::string path = std::get<std::string>(calls[0].call.arguments[0]);
+    EXPECT_EQ(path.rfind(SourceManager::facebookRoot + "Megawin_", 0), 0u) << path;
+    EXPECT_EQ(path.substr(path.size() - 4), ".jpg");
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(std::get<std::string>(calls[0].call.arguments[1]), "Megawin");
+    EXPECT_TRUE(logons.empty());
+}
+
+TEST_F(ScreenshotShareTest, SignedOutTheShareWaitsForALogOnAndAFailedCaptureSharesNothing) {
+    FacebookManager::isFacebookLogon = false;
+    FacebookManager::captureScreenAndShare("Jackpot");
+    engine::testing::stepFrames(1);
+    EXPECT_TRUE(shares().empty());
+    EXPECT_EQ(logons, std::vector<bool>{true}) << "a Facebook log-on";
+
+    FacebookManager::isFacebookLogon = true;
+    SourceManager::facebookRoot = downloads.path() + "missing/folder/";
+    FacebookManager::captureScreenAndShare("Fruit");
+    engine::testing::stepFrames(1);
+    EXPECT_TRUE(shares().empty());
+    EXPECT_EQ(logons.size(), 1u);
 }
 
 }  // namespace
