@@ -197,6 +197,31 @@ TEST_F(VenueRoadTest, TheSameSpinSettlesInEveryAssembledVenue) {
     }
 }
 
+// The level-up's second button leaves for the unlocked venue's world in the middle of the spin's
+// presentation: nothing is credited on the way, and the world map shows the server's gold, rewards
+// included.
+TEST_F(VenueRoadTest, PlayNewSlotFromTheLevelUpLandsOnTheWorldMapAtTheServersBalance) {
+    GameBaseControl* circus = enter(0);
+    ASSERT_NE(circus, nullptr);
+    const int next = static_cast<int>(server.journal().count("game/spin")) + 1;
+    ASSERT_TRUE(server.scenario().force("game/spin", next, 0, Forced::LevelUp));
+    t::tapNode(circus->view->spinButton);
+    auto* levelUp = dynamic_cast<LevelUpDialog*>(circus->view->levelUpDialog);
+    ASSERT_NE(levelUp, nullptr);
+    ASSERT_TRUE(stepUntil([levelUp] { return levelUp->waitsForButton(); }));
+    ASSERT_GE(levelUp->getNewVenue(), 1);
+    EXPECT_TRUE(levelUp->getPlayButton()->isVisible());
+    const double charged = UserData::gold;
+    EXPECT_LT(charged, serverGold()) << "the reward is the server's so far";
+
+    t::tapNode(levelUp->getPlayButton());
+    ASSERT_TRUE(stepUntil([] { return GameBaseControl::getInstance() == nullptr; }));
+    ASSERT_TRUE(reachWorldMap());
+    EXPECT_EQ(UserData::placeId, 0);
+    EXPECT_DOUBLE_EQ(UserData::gold, serverGold());
+    EXPECT_TRUE(stepUntil([this] { return TopPanel::getInstance()->getGoldShown() == serverGold(); }));
+}
+
 // Twice into each venue and out again: the second visit's machine lives on as many engine objects as
 // the first's, so the first left nothing behind, and the sanitizer's leak check at the end of the test
 // finds nothing.
