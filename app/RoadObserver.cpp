@@ -9,6 +9,7 @@
 #include "core/dialog/DialogDelegate.h"
 #include "core/dialog/generic/GeneralDialog.h"
 #include "core/dialog/generic/GeneralDialogManager.h"
+#include "core/mission/MissionVipAddNode.h"
 #include "core/text/TextSprite.h"
 #include "core/topbar/TopPanel.h"
 #include "machine/control/GameBaseControl.h"
@@ -25,6 +26,13 @@
 #include "platform/labels/LabelAtlas.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
+#include "screens/AquariumSpecialWin.h"
+#include "screens/BigWinDialog.h"
+#include "screens/FruitSpecialWinDialog.h"
+#include "screens/JackpotDialog.h"
+#include "screens/LevelUpDialog.h"
+#include "screens/MegaWinDialog.h"
 
 namespace {
 
@@ -142,6 +150,55 @@ std::vector<std::pair<const char*, DialogDelegate*>> overlaysOf(const GameBaseVi
             {"pay table", view.paytableDialog},     {"missions", view.missionDialog}};
 }
 
+// A celebration once its count has ended: the amount, its buttons and the tap label's text.
+template <class Celebration>
+bool celebrationLook(const DialogDelegate* dialog, std::string& look) {
+    const auto* celebration = dynamic_cast<const Celebration*>(dialog);
+    if (celebration == nullptr) return false;
+    if (celebration->isCountFinished()) {
+        const engine::Label* tap = celebration->getTapLabel();
+        look = "counted " + celebration->getCounter()->getString() + " " +
+               buttonsOf(const_cast<Celebration*>(celebration)) + " tap \"" +
+               (tap->isVisibleOnScreen() ? oneLine(tap->getString()) : std::string()) + "\"";
+    }
+    return true;
+}
+
+// The level-up once its buttons are in: the level, the rewards with their VIP share, the new highest
+// bet, what it unlocks and the buttons.
+std::string levelUpLook(LevelUpDialog& dialog) {
+    if (!dialog.waitsForButton()) return "";
+    auto withShare = [](const TextSprite* counter, const MissionVipAddNode* share) {
+        std::string text = counter->getString();
+        if (share->isVisible()) text += " (" + share->getLabel()->getString() + ")";
+        return text;
+    };
+    std::string look = "level " + std::to_string(dialog.getLevel()) + ", coins " +
+                       withShare(dialog.getGoldCounter(), dialog.getGoldVipRow()) + ", diamonds " +
+                       withShare(dialog.getDiamondCounter(), dialog.getDiamondVipRow());
+    if (dialog.getAward(2)->isVisible()) look += ", highest bet " + dialog.getBetCounter()->getString();
+    if (dialog.getNewVenue() >= 1) {
+        look += ", unlocks venue " + std::to_string(dialog.getNewVenue());
+    } else if (dialog.unlocksMissions()) {
+        look += ", unlocks the missions";
+    }
+    return look + " " + buttonsOf(&dialog);
+}
+
+// What an open overlay shows after its name; "" while there is nothing more to tell (a count under
+// way, a closing).
+std::string overlayLook(DialogDelegate* dialog) {
+    if (const auto* plane = dynamic_cast<const PlaneDialog*>(dialog); plane != nullptr && plane->isDismissing()) return "";
+    std::string look;
+    if (celebrationLook<BigWinDialog>(dialog, look) || celebrationLook<MegaWinDialog>(dialog, look) ||
+        celebrationLook<JackpotDialog>(dialog, look) || celebrationLook<AquariumSpecialWin>(dialog, look) ||
+        celebrationLook<FruitSpecialWinDialog>(dialog, look)) {
+        return look;
+    }
+    if (auto* levelUp = dynamic_cast<LevelUpDialog*>(dialog)) return levelUpLook(*levelUp);
+    return buttonsOf(dialog);
+}
+
 bool listedAsGeneric(const DialogDelegate* dialog) {
     const auto& all = GeneralDialogManager::dialogs();
     return std::find(all.begin(), all.end(), dialog) != all.end();
@@ -168,6 +225,11 @@ std::optional<std::string> RoadObserver::textOf(const engine::Node* node) {
     if (const auto* atlas = dynamic_cast<const engine::LabelAtlas*>(node)) return atlas->getString();
     if (const auto* digits = dynamic_cast<const TextSprite*>(node)) return digits->getString();
     return std::nullopt;
+}
+
+bool RoadObserver::overlayWaitsForButton(const GameBaseControl* machine) {
+    const auto* levelUp = machine && machine->view ? dynamic_cast<const LevelUpDialog*>(machine->view->levelUpDialog) : nullptr;
+    return levelUp != nullptr && levelUp->waitsForButton();
 }
 
 bool RoadObserver::textVisible(const std::string& text) {
@@ -301,11 +363,21 @@ void RoadObserver::pollOverlays(GameBaseControl* machine) {
     for (const auto& [name, dialog] : overlaysOf(*machine->view)) {
         // The generic dialogs among them are reported with the others.
         if (dialog == nullptr || listedAsGeneric(dialog)) continue;
-        const bool open = isOpen(dialog);
-        bool& wasOpen = overlays_[name];
-        if (open == wasOpen) continue;
-        wasOpen = open;
-        sink_(open ? std::string("overlay: ") + name + " " + buttonsOf(dialog) : std::string("overlay closed: ") + name);
+        std::optional<std::string>& reported = overlays_[name];
+        if (!isOpen(dialog)) {
+            if (reported) sink_(std::string("overlay closed: ") + name);
+            reported.reset();
+            continue;
+        }
+        const std::string look = overlayLook(dialog);
+        if (!reported) {
+            sink_(std::string("overlay: ") + name + (look.empty() ? "" : " " + look));
+        } else if (!look.empty() && look != *reported) {
+            sink_(std::string("overlay: ") + name + " " + look);
+        } else {
+            continue;
+        }
+        reported = look;
     }
 }
 

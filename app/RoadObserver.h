@@ -51,6 +51,9 @@ public:
     static std::optional<std::string> textOf(const engine::Node* node);
     // Whether a visible text on screen holds the text.
     static bool textVisible(const std::string& text);
+    // An overlay of the machine's screen is open and waits for one of its buttons (the level-up's
+    // collect or play): the presentation goes no further until the player presses one.
+    static bool overlayWaitsForButton(const GameBaseControl* machine);
 
 private:
     // What a machine screen shows, as the transcript writes it; each field is printed when it changes.
@@ -84,7 +87,8 @@ private:
     MachineState machineState_;
     bool reelsStopped_ = true;
     std::vector<bool> reelsAtRest_;
-    std::map<std::string, bool> overlays_;
+    // Each overlay's last reported look while open; none while closed.
+    std::map<std::string, std::optional<std::string>> overlays_;
     std::string screenshotFolder_;
     int shots_ = 0;
     int pendingShots_ = 0;

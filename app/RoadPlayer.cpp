@@ -1,5 +1,6 @@
 #include "app/RoadPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -231,11 +232,12 @@ RoadPlayer::Outcome RoadPlayer::spin() {
         machine->onSpinStart(0, 0);
     }
     if (machineIdle(machine)) return whyNoSpin("the press");
-    // Settled once the machine is idle again; a machine that leaves the screen ends the spin too.
+    // Settled once the machine is idle again; a machine that leaves the screen ends the spin too, and
+    // an overlay that waits for the player's button hands the road its next line.
     const bool settled = stepUntil(
         [machine] {
             GameBaseControl* onScreen = RoadObserver::machineOnScreen();
-            return onScreen != machine || machineIdle(onScreen);
+            return onScreen != machine || machineIdle(onScreen) || RoadObserver::overlayWaitsForButton(onScreen);
         },
         kSpinLimit);
     if (stopped_) return std::nullopt;
@@ -261,6 +263,12 @@ RoadPlayer::Outcome RoadPlayer::autoSpin(int spins) {
             if (!frame()) return std::nullopt;
             GameBaseControl* onScreen = RoadObserver::machineOnScreen();
             if (onScreen != machine) return "the machine left the screen after " + std::to_string(settled) + " spins";
+            if (RoadObserver::overlayWaitsForButton(machine)) {
+                // The road's next line presses it; auto spin stays as the game leaves it.
+                sink_("auto spin waits for a button after " + std::to_string(settled) + " of " + std::to_string(spins) +
+                      " spins");
+                return std::nullopt;
+            }
             const bool rests = machineRests(machine);
             if (rests && !rested) {
                 ++settled;
@@ -325,12 +333,20 @@ RoadPlayer::Outcome RoadPlayer::serverForce(const RoadStep& step) {
     if (venue == nullptr) return "the server has no venue " + std::to_string(venueId);
     for (const char* command : kSpinCommands) {
         if (!testserver::spinsVenue(command, *venue)) continue;
-        const int tryNumber = static_cast<int>(server_->journal().count(command)) + 1;
-        if (!server_->scenario().force(command, tryNumber, venueId, step.branch, step.number)) {
-            return "venue " + std::to_string(venueId) + " cannot have that branch";
+        // After the tries already sent, and after those an earlier line forced.
+        int& unforced = nextUnforced_[command];
+        const int first = std::max(static_cast<int>(server_->journal().count(command)) + 1, unforced);
+        for (int i = 0; i < step.spins; ++i) {
+            if (!server_->scenario().force(command, first + i, venueId, step.branch, step.number)) {
+                return "venue " + std::to_string(venueId) + " cannot have that branch";
+            }
         }
-        sink_("server: " + std::string(command) + " try " + std::to_string(tryNumber) + " in venue " +
-              std::to_string(venueId) + " is " + std::string(testserver::forcedName(step.branch)));
+        unforced = first + step.spins;
+        const std::string tries = step.spins == 1 ? " try " + std::to_string(first) + " in venue " + std::to_string(venueId) + " is "
+                                                  : " tries " + std::to_string(first) + " to " +
+                                                        std::to_string(first + step.spins - 1) + " in venue " +
+                                                        std::to_string(venueId) + " are ";
+        sink_("server: " + std::string(command) + tries + std::string(testserver::forcedName(step.branch)));
         return std::nullopt;
     }
     return "no spin command spins venue " + std::to_string(venueId);

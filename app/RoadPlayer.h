@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,7 @@ class TestServer;
 // held for 1 s for auto spin) and its stop button pressed; on a screen without those buttons the
 // road does what they do, through the controller's and the screen's entry points: the gold check and
 // `onSpinStart(0, 0)` for a press, `autoSpin` on and `autoSpinStart()` for the hold, `stopAutoSpin()`.
+// A spin or an auto run also ends when an overlay waits for one of its buttons, for the road to press.
 class RoadPlayer {
 public:
     // One frame step as the run takes them, with the screen watched after it; false when the game
@@ -72,5 +74,7 @@ private:
     Step step_;
     Sink sink_;
     testserver::TestServer* server_;
+    // Per spin command, the first try that no force line has taken yet.
+    std::map<std::string, int> nextUnforced_;
     bool stopped_ = false;
 };

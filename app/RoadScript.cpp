@@ -12,6 +12,7 @@ namespace {
 constexpr double kMaxWait = 3600;
 constexpr double kMaxServerClock = 366.0 * 86400;
 constexpr int kMaxAutoSpins = 10000;
+constexpr int kMaxForcedSpins = 1000;
 
 using Action = RoadStep::Action;
 
@@ -116,8 +117,20 @@ std::optional<std::string> readServer(RoadStep& step, std::string_view rest) {
     if (!kind) return "server force wants one of " + branchNames();
     step.action = Action::ServerForce;
     step.branch = *kind;
-    if (branch.rest.empty()) return std::nullopt;
-    const auto chain = wholeNumber(branch.rest);
+    std::string_view args = branch.rest;
+    // A run of spins last: "x" and their number.
+    if (const std::size_t last = args.rfind(' '), at = last == std::string_view::npos ? 0 : last + 1;
+        args.size() > at && args[at] == 'x') {
+        const auto spins = wholeNumber(args.substr(at + 1));
+        if (!spins || *spins < 1 || *spins > kMaxForcedSpins) {
+            return "x wants a number of spins from 1 to " + std::to_string(kMaxForcedSpins);
+        }
+        step.spins = *spins;
+        args = args.substr(0, at);
+        while (!args.empty() && args.back() == ' ') args.remove_suffix(1);
+    }
+    if (args.empty()) return std::nullopt;
+    const auto chain = wholeNumber(args);
     if (*kind != testserver::Forced::NinjaChain || !chain || *chain < 1 || *chain > testserver::kLongestChain) {
         return "only NinjaChain takes a length, from 1 to " + std::to_string(testserver::kLongestChain);
     }

@@ -15,6 +15,7 @@ struct RoadStep {
     int line = 0;          // counted from 1 in the road's text
     std::string text;      // the line as written, without the spaces around it
     int number = 0;        // enter: the venue; auto: the spins; server force: the chain's length (0: none)
+    int spins = 1;         // server force: how many spins in a row reach the branch
     double seconds = 0;    // wait: virtual seconds; server clock: seconds the server's clock moves on
     std::string argument;  // tap: the path or name; scene: the name; expect: the text
     testserver::Forced branch = testserver::Forced::Lose;  // server force
@@ -24,8 +25,10 @@ struct RoadStep {
 // and lines starting with "#" are skipped.
 //
 //   enter <venue>            go into the venue, as its building on the world map does
-//   spin                     press the spin button once and wait until the spin has settled
-//   auto <N>                 hold the spin button for 1 s, let N spins settle, stop auto spin
+//   spin                     press the spin button once and wait until the spin has settled or an
+//                            overlay waits for a button (the level-up's "collect")
+//   auto <N>                 hold the spin button for 1 s, let N spins settle, stop auto spin; an
+//                            overlay that waits for a button ends it early
 //   tap <path or name>       a dialog's button as the transcript names it, a node path ("a/b/#3")
 //                            or the name of a visible node
 //   back                     the device's back key
@@ -33,7 +36,9 @@ struct RoadStep {
 //   scene <name>             wait until the scene of that name runs
 //   expect "<text>"          wait until a visible text holds it
 //   expect-balance           the top bar's gold, at rest, is the player's and the embedded server's
-//   server force <branch> [<chain>]   the next spin of the venue reaches the branch ("FreeSpins", ...)
+//   server force <branch> [<chain>] [x<N>]   the next spin of the venue (or the next N) reaches the
+//                            branch ("FreeSpins", ...); a later force line takes the spins after
+//                            those already forced
 //   server clock <seconds>   the embedded server's clock moves on
 class RoadScript {
 public:

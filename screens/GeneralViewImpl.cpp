@@ -32,8 +32,8 @@
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/SpriteBatchNode.h"
-#include "screens/CelebrationDialog.h"
 #include "screens/PaytableDialog.h"
+#include "screens/ScreenOverlays.h"
 
 namespace {
 
@@ -218,31 +218,14 @@ void GeneralViewImpl::createBatch() {
 }
 
 void GeneralViewImpl::createDialog() {
-    // Each overlay's closing lets the presentation go on.
-    auto resume = [this](engine::Node*) {
-        if (control && control->show) control->show->dispatchCenter();
-    };
-    auto levelUp = [this](engine::Node*) {
-        if (control && control->show) control->show->dispatchCenter();
-        if (NetworkData::spinResponse && NetworkData::spinResponse->unlockMission) stopAutoSpin();
-    };
-    auto make = [](DialogDelegate*& member, DialogDelegate* dialog, const DialogDelegate::DismissCallback& callback) {
-        if (!dialog) return;
-        dialog->retain();
-        dialog->afterDismissCallback = callback;
-        member = dialog;
-    };
-    const int z = Constant::dialogzOrder;
-    make(jackpotDialog, CelebrationDialog::create(this, z, "jackpotDialog", true), resume);
-    make(megaWinDialog, CelebrationDialog::create(this, z, "megaWinDialog", true), resume);
-    make(bigWinDialog, CelebrationDialog::create(this, z, "bigWinDialog", true), resume);
-    make(fruitSpecialDialog, CelebrationDialog::create(this, z, "fruitSpecialDialog", true), resume);
-    make(specialWinDialog, CelebrationDialog::create(this, z, "specialWinDialog", true), resume);
-    make(fiveOfAKindDialog, CelebrationDialog::create(this, z, "fiveOfAKindDialog", true), resume);
-    make(levelUpDialog, CelebrationDialog::create(this, z, "levelUpDialog", false), levelUp);
-    make(paytableDialog, PaytableDialog::create(this, z), nullptr);
-    make(freeSpinDialog, CelebrationDialog::create(this, z, "freeSpinDialog", false), resume);
-    freeSpinBox = &freeSpinState;
+    // The celebrations, five of a kind and level-up, the pay table, then the free-spin announcement
+    // and box; each overlay's closing lets the presentation go on.
+    ScreenOverlays::createCelebrations(this);
+    if (auto* table = PaytableDialog::create(this, Constant::dialogzOrder)) {
+        table->retain();
+        paytableDialog = table;
+    }
+    ScreenOverlays::createFreeSpin(this);
 }
 
 void GeneralViewImpl::listenToKeys() {

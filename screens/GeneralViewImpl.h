@@ -1,6 +1,5 @@
 #pragma once
 
-#include "machine/view/FreeSpinBox.h"
 #include "machine/view/GameBaseView.h"
 #include "platform/events/Event.h"
 
@@ -70,7 +69,4 @@ protected:
     void listenToKeys();
     // Back to the world map of the venue.
     void leave();
-
-    // Until the screen shows its own box, the machine's state of it.
-    FreeSpinBox freeSpinState;
 };

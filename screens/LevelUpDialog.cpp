@@ -310,6 +310,10 @@ void LevelUpDialog::onOpeningAnimationEnded() {
         nullptr));
 }
 
+bool LevelUpDialog::waitsForButton() const {
+    return shown && !dismissing && getParent() != nullptr && menu->isVisible() && menu->getNumberOfRunningActions() == 0;
+}
+
 engine::Vec2 LevelUpDialog::awardInWorld(int i) const {
     const engine::Sprite* award = awards[static_cast<std::size_t>(i)];
     return award->getParent()->convertToWorldSpace(award->getPosition());

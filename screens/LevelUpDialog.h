@@ -49,6 +49,13 @@ public:
     static int vipAddOn(int percent, int amount);
     static int withVipAddOn(int amount, int percent);
 
+    // Open with its buttons in place: nothing goes on until the player presses one.
+    bool waitsForButton() const;
+    // What the dialog shows of the spin reply.
+    int getLevel() const { return reward.level; }
+    int getNewVenue() const { return reward.newVenue; }
+    bool unlocksMissions() const { return reward.unlockMission; }
+
     int getAwardCount() const { return awardCount; }
     engine::Node* getHolder() const { return holder; }
     engine::SkeletonAnimation* getLv() const { return lv; }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <boost/make_shared.hpp>
+
 #include "app/RoadObserver.h"
 #include "app/RoadPlayer.h"
 #include "app/RoadScript.h"
@@ -18,6 +20,7 @@
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Sprite.h"
+#include "screens/LevelUpDialog.h"
 #include "tests/machine/support/MachineFixture.h"
 
 namespace {
@@ -393,6 +396,80 @@ TEST_F(RoadPlayerTest, TheObserverPrintsTheReelsAtRestTheCountersTheLinesAndTheO
     EXPECT_TRUE(printed("overlay: big win [Collect]"));
     EXPECT_TRUE(printed("overlay closed: big win"));
     EXPECT_TRUE(printed("free spins: closed"));
+}
+
+// A presentation whose spin `levelUpAt` opens the screen's level-up dialog, which ends it once it
+// has closed, as the level-up step of the real presentation waits for it.
+class LevelUpShow : public TimedShow {
+public:
+    void beginShow() override {
+        ++shows;
+        scheduleOnce(
+            [this](float) {
+                if (shows == levelUpAt) {
+                    control->view->levelUpDialog->show();
+                } else {
+                    control->onShowFinished();
+                }
+            },
+            kShowTime, "show");
+    }
+    int levelUpAt = 0;
+};
+
+class RoadOverlayTest : public RoadPlayerTest {
+protected:
+    // The timed machine with a real level-up dialog on its screen, opened by spin `levelUpAt`.
+    void enterLevelUpMachine(int levelUpAt) {
+        AbstractControl* control = enterTimedMachine();
+        control->show = nullptr;
+        timedShow->removeFromParent();
+        auto* levelUpShow = engine::made(new LevelUpShow());
+        levelUpShow->initWithControl(control);
+        levelUpShow->levelUpAt = levelUpAt;
+        control->show = levelUpShow;
+        control->addChild(levelUpShow);
+        dialog = LevelUpDialog::create(view, 600);
+        ASSERT_NE(dialog, nullptr);
+        dialog->retain();
+        dialog->afterDismissCallback = [control](engine::Node*) { control->onShowFinished(); };
+        view->levelUpDialog = dialog;
+        auto reply = boost::make_shared<com::brightharbor::lumenvale::dao::thrift::SpinResponse>();
+        reply->level = 6;
+        reply->levelUpGold = 1200;
+        reply->levelUpDiamond = 2;
+        NetworkData::spinResponse = reply;
+    }
+    void TearDown() override {
+        if (dialog) {
+            view->levelUpDialog = nullptr;
+            dialog->release();
+        }
+        RoadPlayerTest::TearDown();
+    }
+    LevelUpDialog* dialog = nullptr;
+};
+
+TEST_F(RoadOverlayTest, ASpinEndsWhenTheLevelUpWaitsForItsButtonAndTheRoadCollects) {
+    enterLevelUpMachine(1);
+    EXPECT_EQ(play("spin"), RoadPlayer::Result::Played);
+    EXPECT_TRUE(dialog->waitsForButton());
+    EXPECT_FALSE(static_cast<AbstractControl*>(view->control)->idle) << "the presentation waits";
+    EXPECT_TRUE(printed("overlay: level up"));
+    EXPECT_TRUE(printed("overlay: level up level 6, coins 1,200, diamonds 2 [collect]"));
+
+    EXPECT_EQ(play("tap collect\nspin"), RoadPlayer::Result::Played);
+    EXPECT_TRUE(printed("overlay closed: level up"));
+    EXPECT_EQ(timedSpin->spins.size(), 2u) << "the next spin waited for the machine to be idle again";
+}
+
+TEST_F(RoadOverlayTest, AnAutoRunEndsWhenTheLevelUpWaitsForItsButton) {
+    enterLevelUpMachine(2);
+    UserData::gold = 100000;
+    EXPECT_EQ(play("auto 5"), RoadPlayer::Result::Played);
+    EXPECT_TRUE(printed("auto spin waits for a button after 1 of 5 spins"));
+    EXPECT_TRUE(dialog->waitsForButton());
+    EXPECT_EQ(timedSpin->spins.size(), 2u);
 }
 
 }  // namespace

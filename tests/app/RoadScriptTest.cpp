@@ -144,14 +144,44 @@ TEST(RoadScriptTest, AWrongLineIsReportedWithItsNumberTextAndReason) {
     }
 }
 
-TEST(RoadScriptTest, TheDefaultRoadEntersVenueZeroSpinsAndComesBackToTheWorldMap) {
+TEST(RoadScriptTest, AForceLineMayTakeARunOfSpins) {
+    struct Case {
+        const char* text;
+        Forced branch;
+        int chain, spins;
+    };
+    for (const Case& c : {Case{"server force Lose x15", Forced::Lose, 0, 15}, Case{"server force FreeSpins", Forced::FreeSpins, 0, 1},
+                          Case{"server force NinjaChain 3 x2", Forced::NinjaChain, 3, 2},
+                          Case{"server force LineWin x1000", Forced::LineWin, 0, 1000}}) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        const auto road = RoadScript::parse(c.text, error);
+        ASSERT_TRUE(road) << error;
+        const RoadStep& step = road->steps().front();
+        EXPECT_EQ(step.action, Action::ServerForce);
+        EXPECT_EQ(step.branch, c.branch);
+        EXPECT_EQ(step.number, c.chain);
+        EXPECT_EQ(step.spins, c.spins);
+    }
+    for (const char* bad : {"server force Lose x0", "server force Lose x1001", "server force Lose x", "server force Lose xx2"}) {
+        SCOPED_TRACE(bad);
+        std::string error;
+        EXPECT_FALSE(RoadScript::parse(bad, error));
+        EXPECT_EQ(error, "road line 1 (`" + std::string(bad) + "`): x wants a number of spins from 1 to 1000");
+    }
+    std::string error;
+    EXPECT_FALSE(RoadScript::parse("server force BigWin 2 x3", error));
+    EXPECT_EQ(error, "road line 1 (`server force BigWin 2 x3`): only NinjaChain takes a length, from 1 to 3");
+}
+
+TEST(RoadScriptTest, TheDefaultRoadEntersVenueZeroCollectsTheFirstLevelUpAndComesBackToTheWorldMap) {
     std::string error;
     const auto road = RoadScript::parse(RoadScript::defaultText(), error);
     ASSERT_TRUE(road) << error;
     std::vector<std::string> lines;
     for (const RoadStep& step : road->steps()) lines.push_back(step.text);
-    EXPECT_EQ(lines, (std::vector<std::string>{"enter 0", "server force LineWin", "spin", "server force LineWin", "spin",
-                                               "wait 5", "back", "scene LumenvaleControl", "expect-balance"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"enter 0", "server force LineWin", "spin", "tap collect", "server force LineWin",
+                                               "spin", "wait 5", "back", "scene LumenvaleControl", "expect-balance"}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "app/RoadObserver.h"
 #include "core/data/UserData.h"
+#include "core/dialog/SaleOfferDialog.h"
 #include "core/navigation/GameManager.h"
 #include "core/topbar/TopPanel.h"
 #include "machine/catalog/SceneType.h"
@@ -22,10 +23,12 @@
 #include "net/NetworkHelper.h"
 #include "platform/base/Ref.h"
 #include "platform/files/FileUtils.h"
+#include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/testing/EngineDriver.h"
 #include "platform/textures/SpriteFrameCache.h"
 #include "platform/textures/TextureCache.h"
+#include "screens/LevelUpDialog.h"
 #include "testserver/Branches.h"
 #include "tests/app/support/RoadFixture.h"
 
@@ -92,17 +95,37 @@ protected:
         });
         return entered ? machine() : nullptr;
     }
+    // Collect on a level-up dialog whose buttons are in, as a player would; true when it was pressed.
+    static bool collectLevelUp(GameBaseControl* m) {
+        auto* levelUp = dynamic_cast<LevelUpDialog*>(m->view->levelUpDialog);
+        if (!levelUp || !levelUp->isShown() || levelUp->isDismissing() || !levelUp->getMenu()->isVisible() ||
+            levelUp->getMenu()->getOpacity() < 255) {
+            return false;
+        }
+        t::tapNode(levelUp->getCollectButton());
+        return true;
+    }
+    // The novice offer that reaching level 3 opens over the machine is closed, as a player would.
+    bool closeOffer() {
+        SaleOfferDialog* sale = TopPanel::getInstance()->getSaleDialog();
+        if (!sale || !sale->isShown()) return true;
+        sale->dismiss();
+        return stepUntil([sale] { return !sale->isShown(); });
+    }
     // A press of the spin button on a line win, until the presentation has settled and the coins
-    // have reached the top bar.
+    // have reached the top bar; a level-up on the way (a new player's first spins bring them) is
+    // collected, and an offer it opened is closed first.
     ::testing::AssertionResult lineWin(GameBaseControl* m, int venue) {
         const int next = static_cast<int>(server.journal().count("game/spin")) + 1;
         if (!server.scenario().force("game/spin", next, venue, Forced::LineWin)) {
             return ::testing::AssertionFailure() << "the server refuses a line win in venue " << venue;
         }
+        if (!closeOffer()) return ::testing::AssertionFailure() << "the novice offer stays open";
         t::tapNode(m->view->spinButton);
         auto* show = dynamic_cast<GeneralShowImpl*>(m->show);
         if (!show) return ::testing::AssertionFailure() << "no standard presentation";
         const bool settled = stepUntil([&] {
+            collectLevelUp(m);
             return show->state >= GeneralShowImpl::kSettle && !show->balancePending && idle(m) &&
                    TopPanel::getInstance()->getGoldShown() == UserData::gold;
         });
@@ -172,6 +195,31 @@ TEST_F(VenueRoadTest, TheSameSpinSettlesInEveryAssembledVenue) {
         ASSERT_TRUE(leave());
         ASSERT_TRUE(reachWorldMap());
     }
+}
+
+// The level-up's second button leaves for the unlocked venue's world in the middle of the spin's
+// presentation: nothing is credited on the way, and the world map shows the server's gold, rewards
+// included.
+TEST_F(VenueRoadTest, PlayNewSlotFromTheLevelUpLandsOnTheWorldMapAtTheServersBalance) {
+    GameBaseControl* circus = enter(0);
+    ASSERT_NE(circus, nullptr);
+    const int next = static_cast<int>(server.journal().count("game/spin")) + 1;
+    ASSERT_TRUE(server.scenario().force("game/spin", next, 0, Forced::LevelUp));
+    t::tapNode(circus->view->spinButton);
+    auto* levelUp = dynamic_cast<LevelUpDialog*>(circus->view->levelUpDialog);
+    ASSERT_NE(levelUp, nullptr);
+    ASSERT_TRUE(stepUntil([levelUp] { return levelUp->waitsForButton(); }));
+    ASSERT_GE(levelUp->getNewVenue(), 1);
+    EXPECT_TRUE(levelUp->getPlayButton()->isVisible());
+    const double charged = UserData::gold;
+    EXPECT_LT(charged, serverGold()) << "the reward is the server's so far";
+
+    t::tapNode(levelUp->getPlayButton());
+    ASSERT_TRUE(stepUntil([] { return GameBaseControl::getInstance() == nullptr; }));
+    ASSERT_TRUE(reachWorldMap());
+    EXPECT_EQ(UserData::placeId, 0);
+    EXPECT_DOUBLE_EQ(UserData::gold, serverGold());
+    EXPECT_TRUE(stepUntil([this] { return TopPanel::getInstance()->getGoldShown() == serverGold(); }));
 }
 
 // Twice into each venue and out again: the second visit's machine lives on as many engine objects as

@@ -1,6 +1,6 @@
 // The ordinary machine screen as the machine engine reads it: the reel and presentation layers, the
 // nine widgets the venues move, the pay table's layout setters, the buttons handing over to the
-// controller, and the overlays that close by themselves and let the presentation go on.
+// controller, and the overlays it holds, whose closing lets the presentation go on.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -13,6 +13,7 @@
 #include "core/navigation/GameManager.h"
 #include "machine/catalog/SceneType.h"
 #include "machine/venues/VenueComposition.h"
+#include "machine/view/FreeSpinBox.h"
 #include "platform/labels/Label.h"
 #include "platform/scene/ClippingNode.h"
 #include "platform/scene/Menu.h"
@@ -21,9 +22,16 @@
 #include "platform/testing/EngineDriver.h"
 #include "platform/textures/SpriteFrame.h"
 #include "platform/textures/SpriteFrameCache.h"
-#include "screens/CelebrationDialog.h"
+#include "screens/AquariumSpecialWin.h"
+#include "screens/BigWinDialog.h"
+#include "screens/FiveWinDialog.h"
+#include "screens/FreeSpinDialog.h"
+#include "screens/FruitSpecialWinDialog.h"
 #include "screens/GardenViewImpl.h"
 #include "screens/GeneralViewImpl.h"
+#include "screens/JackpotDialog.h"
+#include "screens/LevelUpDialog.h"
+#include "screens/MegaWinDialog.h"
 #include "screens/PaytableDialog.h"
 #include "tests/machine/support/MachineFixture.h"
 
@@ -201,29 +209,46 @@ TEST_F(GeneralViewImplTest, ThePayTablePagesOneAtATime) {
     EXPECT_EQ(dialog->getPages()[1]->getPosition(), Vec2(0, PaytableDialog::kPageRise));
 }
 
-TEST_F(GeneralViewImplTest, OverlaysCloseThemselvesAndLetThePresentationGoOn) {
-    GeneralViewImpl* screen = screenOf(0);
-    ASSERT_NE(screen, nullptr);
-    UserData::totalWin = 1500;
-    for (DialogDelegate* dialog : {screen->jackpotDialog, screen->megaWinDialog, screen->bigWinDialog,
-                                   screen->fruitSpecialDialog, screen->specialWinDialog, screen->fiveOfAKindDialog,
-                                   screen->freeSpinDialog, screen->levelUpDialog}) {
-        ASSERT_NE(dialog, nullptr);
-        SCOPED_TRACE(dialog->getName());
-        presentation->dispatched = 0;
-        screen->winLabel->setString("0");
-        dialog->show();
-        EXPECT_EQ(dialog->getParent(), screen);
-        EXPECT_EQ(dialog->getLocalZOrder(), Constant::dialogzOrder);
-        const bool celebrates = dialog != screen->freeSpinDialog && dialog != screen->levelUpDialog;
-        EXPECT_EQ(screen->winLabel->getString(), celebrates ? "1,500" : "0");
-        t::stepSeconds(CelebrationDialog::kCloseDelay - 0.1);
-        EXPECT_TRUE(dialog->isShown());
-        EXPECT_EQ(presentation->dispatched, 0);
-        t::stepSeconds(1.0);
-        EXPECT_FALSE(dialog->isShown());
-        EXPECT_EQ(dialog->getParent(), nullptr);
-        EXPECT_EQ(presentation->dispatched, 1);
+TEST_F(GeneralViewImplTest, TheScreenHoldsItsOverlaysAndEachClosingLetsThePresentationGoOn) {
+    for (const int venue : {0, 14}) {
+        SCOPED_TRACE(venue);
+        GeneralViewImpl* screen = venue == 14 ? screenOf<GardenViewImpl>(venue) : screenOf(venue);
+        ASSERT_NE(screen, nullptr);
+        NetworkData::spinResponse = boost::make_shared<com::brightharbor::lumenvale::dao::thrift::SpinResponse>();
+        const struct {
+            DialogDelegate* dialog;
+            bool ofItsKind;
+        } overlays[] = {
+            {screen->jackpotDialog, dynamic_cast<JackpotDialog*>(screen->jackpotDialog) != nullptr},
+            {screen->megaWinDialog, dynamic_cast<MegaWinDialog*>(screen->megaWinDialog) != nullptr},
+            {screen->bigWinDialog, dynamic_cast<BigWinDialog*>(screen->bigWinDialog) != nullptr},
+            {screen->fruitSpecialDialog, dynamic_cast<FruitSpecialWinDialog*>(screen->fruitSpecialDialog) != nullptr},
+            {screen->specialWinDialog, dynamic_cast<AquariumSpecialWin*>(screen->specialWinDialog) != nullptr},
+            {screen->fiveOfAKindDialog, dynamic_cast<FiveWinDialog*>(screen->fiveOfAKindDialog) != nullptr},
+            {screen->freeSpinDialog, dynamic_cast<FreeSpinDialog*>(screen->freeSpinDialog) != nullptr},
+            {screen->levelUpDialog, dynamic_cast<LevelUpDialog*>(screen->levelUpDialog) != nullptr},
+        };
+        for (const auto& o : overlays) {
+            ASSERT_NE(o.dialog, nullptr);
+            SCOPED_TRACE(o.dialog->getName());
+            EXPECT_TRUE(o.ofItsKind);
+            EXPECT_EQ(o.dialog->getStoredParent(), screen);
+            EXPECT_EQ(o.dialog->getStoredZOrder(), Constant::dialogzOrder);
+            presentation->dispatched = 0;
+            o.dialog->show();
+            EXPECT_EQ(o.dialog->getParent(), screen);
+            t::stepSeconds(0.2);
+            o.dialog->dismiss();
+            t::stepSeconds(2.0);
+            EXPECT_EQ(o.dialog->getParent(), nullptr);
+            EXPECT_EQ(presentation->dispatched, 1) << "the closing resumes the presentation once";
+        }
+        auto* box = dynamic_cast<FreeSpinBox*>(screen->freeSpinBox);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->getParent(), screen);
+        EXPECT_EQ(box->getLocalZOrder(), FreeSpinBox::kZOrder);
+        control->removeFromParent();
+        t::stepFrames(1);
     }
 }
 
@@ -235,8 +260,12 @@ TEST_F(GeneralViewImplTest, TheLevelUpThatOpensMissionsEndsAutoSpin) {
         NetworkData::spinResponse = boost::make_shared<com::brightharbor::lumenvale::dao::thrift::SpinResponse>();
         NetworkData::spinResponse->unlockMission = unlock;
         control->autoStops = 0;
+        presentation->dispatched = 0;
         screen->levelUpDialog->show();
-        t::stepSeconds(CelebrationDialog::kCloseDelay + 1);
+        t::stepSeconds(0.5);
+        screen->levelUpDialog->dismiss();
+        t::stepFrames(3);
+        EXPECT_EQ(presentation->dispatched, 1);
         EXPECT_EQ(control->autoStops, unlock ? 1 : 0);
     }
 }
