@@ -24,6 +24,7 @@
 #include "screens/CasinoViewImpl.h"
 #include "screens/GardenViewImpl.h"
 #include "screens/GeneralViewImpl.h"
+#include "screens/HollowViewImpl.h"
 #include "screens/WinCelebration.h"
 #include "screens/tournament/ChampionViewImpl.h"
 
@@ -45,10 +46,9 @@ void registerGameServices() {
         .venueAssembled = &ControlFactory::isAssembled,
         .venueLoading = [](int venueId) { if (auto* loading = LoadingFactory::create(venueId)) loading->run(); },
     };
-    // The hollow screen of venues 2 and 4 joins with their machines.
     VenueAssembly::screens = {
         .general = &GeneralViewImpl::create,
-        .hollow = nullptr,
+        .hollow = &HollowViewImpl::create,
         .garden = &GardenViewImpl::create,
         .casino = &CasinoViewImpl::create,
         .champion = &ChampionViewImpl::create,

@@ -19,6 +19,7 @@
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Sprite.h"
+#include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/testing/EngineDriver.h"
 #include "platform/textures/SpriteFrame.h"
 #include "platform/textures/SpriteFrameCache.h"
@@ -29,11 +30,13 @@
 #include "screens/FruitSpecialWinDialog.h"
 #include "screens/GardenViewImpl.h"
 #include "screens/GeneralViewImpl.h"
+#include "screens/HollowViewImpl.h"
 #include "screens/JackpotDialog.h"
 #include "screens/LevelUpDialog.h"
 #include "screens/MegaWinDialog.h"
 #include "screens/PaytableDialog.h"
 #include "tests/machine/support/MachineFixture.h"
+#include "tests/platform/ScratchFolder.h"
 
 namespace {
 
@@ -91,10 +94,14 @@ TEST_F(GeneralViewImplTest, ReelLayersStandAtTheVenuesPointsForTheirRowCounts) {
         {"A35553", {3, 5}},
     };
     for (const VenueComposition& venue : VenueComposition::all()) {
-        if (venue.screen != ScreenKind::general && venue.screen != ScreenKind::garden) continue;
+        if (venue.screen != ScreenKind::general && venue.screen != ScreenKind::garden &&
+            venue.screen != ScreenKind::hollow) {
+            continue;
+        }
         SCOPED_TRACE(venue.id);
-        GeneralViewImpl* screen = venue.screen == ScreenKind::garden ? screenOf<GardenViewImpl>(venue.id)
-                                                                     : screenOf(venue.id);
+        GeneralViewImpl* screen = venue.screen == ScreenKind::garden   ? screenOf<GardenViewImpl>(venue.id)
+                                  : venue.screen == ScreenKind::hollow ? screenOf<HollowViewImpl>(venue.id)
+                                                                       : screenOf(venue.id);
         ASSERT_NE(screen, nullptr);
         const SceneType& v = *SceneType::getType(venue.id);
         const std::set<int>& rows = layers.at(v.slotType->name);
@@ -326,6 +333,39 @@ TEST_F(GeneralViewImplTest, TheGardenFramesItsReels) {
     EXPECT_EQ(frame->getLocalZOrder(), 12);
     EXPECT_EQ(backdrop->getPosition(), ScreenAdapter::center(0, 10));
     EXPECT_EQ(backdrop->getLocalZOrder(), -1);
+}
+
+TEST_F(GeneralViewImplTest, TheHollowScreensSitTheirReelsUnderTheFrameAndTheAnimation) {
+    // Venue 2 has a background animation, venue 4 none.
+    lvtest::ScratchFolder folder;
+    engine::FileUtils::getInstance()->addSearchPath(folder.path(), true);
+    engine::SkeletonAnimation::purgeCache();
+    folder.write("game/02SRC/skeleton/bg.json", R"({"animations":{"animation":{"bones":{"a":{"rotate":[{"time":2}]}}}}})");
+    folder.write("game/02SRC/skeleton/bg.atlas", "page.png\n");
+    for (const int venue : {2, 4}) {
+        SCOPED_TRACE(venue);
+        HollowViewImpl* screen = screenOf<HollowViewImpl>(venue);
+        ASSERT_NE(screen, nullptr);
+        engine::Node* backdrop = screen->getChildByName("backdrop");
+        engine::Node* frame = screen->getChildByName("backdropFrame");
+        ASSERT_NE(backdrop, nullptr);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(backdrop->getPosition(), ScreenAdapter::center(5, 29));
+        EXPECT_EQ(backdrop->getLocalZOrder(), -1);
+        EXPECT_EQ(frame->getPosition(), ScreenAdapter::center(0, 0));
+        EXPECT_EQ(frame->getLocalZOrder(), 12);
+        auto* animation = dynamic_cast<engine::SkeletonAnimation*>(screen->getChildByName("backgroundAnimation"));
+        ASSERT_EQ(animation != nullptr, venue == 2);
+        if (animation) {
+            EXPECT_EQ(animation->getPosition(), ScreenAdapter::center(5, 26));
+            EXPECT_EQ(animation->getLocalZOrder(), 13);
+            ASSERT_NE(animation->getCurrent(0), nullptr);
+            EXPECT_EQ(animation->getCurrent(0)->getAnimationName(), "animation");
+            EXPECT_TRUE(animation->getCurrent(0)->getLoop());
+        }
+        control->removeFromParent();
+    }
+    engine::SkeletonAnimation::purgeCache();
 }
 
 }  // namespace
