@@ -34,26 +34,14 @@
 #include "platform/scene/SpriteBatchNode.h"
 #include "screens/PaytableDialog.h"
 #include "screens/ScreenOverlays.h"
+#include "screens/ScreenSetup.h"
 
 namespace {
 
 constexpr const char* kBetChangeEvent = "betChange";
 constexpr int kBackdropCapacity = 29;
 
-engine::Sprite* frameSprite(const char* name) { return engine::Sprite::createWithSpriteFrameName(name); }
-
-engine::MenuItemSprite* makeButton(const char* normal, const char* pressed, const engine::MenuItem::Callback& callback) {
-    return engine::MenuItemSprite::create(frameSprite(normal), frameSprite(pressed),
-                                          GraphicsUtil::setGray(frameSprite(normal)), callback);
-}
-
 void playEffect(const char* name) { MusicPlayer::getInstance()->playEffect(name); }
-
-void releaseDialog(DialogDelegate*& dialog) {
-    if (!dialog) return;
-    dialog->release();
-    dialog = nullptr;
-}
 
 }  // namespace
 
@@ -64,12 +52,8 @@ GeneralViewImpl* GeneralViewImpl::create(GameBaseControl* control) {
 }
 
 GeneralViewImpl::~GeneralViewImpl() {
-    for (DialogDelegate** dialog : {&jackpotDialog, &megaWinDialog, &bigWinDialog, &fruitSpecialDialog,
-                                    &specialWinDialog, &fiveOfAKindDialog, &freeSpinDialog, &levelUpDialog,
-                                    &paytableDialog}) {
-        releaseDialog(*dialog);
-    }
-    if (missionDialog) missionDialog->release();
+    ScreenOverlays::release(this);
+    ScreenSetup::releaseDialogs(this);
 }
 
 bool GeneralViewImpl::initWithControl(GameBaseControl* owner) {
@@ -81,11 +65,20 @@ bool GeneralViewImpl::initWithControl(GameBaseControl* owner) {
     createLabel();
     createBatch();
     createDialog();
+    createSpine();
     MusicPlayer::getInstance()->playBackgroundMusic(true);
+    createTrail();
     listenToKeys();
     borrowSharedLayers();
+    scheduleRefresh();
     return true;
 }
+
+void GeneralViewImpl::createSpine() {}
+
+void GeneralViewImpl::createTrail() {}
+
+void GeneralViewImpl::scheduleRefresh() {}
 
 void GeneralViewImpl::createBg() {
     // The whole first backdrop behind the reels.
@@ -97,79 +90,20 @@ void GeneralViewImpl::createBg() {
 }
 
 void GeneralViewImpl::createButton() {
-    payTableButton = makeButton("paytable_up.png", "paytable_down.png", [this](engine::Ref* s) { clickPaytableButton(s); });
-    subBetButton = makeButton("subbet_up.png", "subbet_down.png", [this](engine::Ref* s) { clickSubBetButton(s); });
-    addBetButton = makeButton("addbet_up.png", "addbet_down.png", [this](engine::Ref* s) { clickAddBetButton(s); });
-    maxBetButton = makeButton("maxbet_up.png", "maxbet_down.png", [this](engine::Ref* s) { clickMaxBetButton(s); });
-    spinButton = HoldMenuItem::create(frameSprite("spin_up.png"), frameSprite("spin_down.png"),
-                                      GraphicsUtil::setGray(frameSprite("spin_up.png")),
-                                      [this](engine::Ref* s) { clickSpinButton(s); },
-                                      [this](engine::Ref* s) { holdSpineButton(s); });
-    autoSpinButton = makeButton("auto_up.png", "auto_down.png", [this](engine::Ref* s) { clickAutoSpinButton(s); });
-
-    const struct {
-        engine::MenuItem* item;
-        const char* name;
-        float x, y;
-    } placed[] = {
-        {payTableButton, "payTableButton", 122, 66}, {subBetButton, "subBetButton", 206, 57},
-        {addBetButton, "addBetButton", 305, 57},     {maxBetButton, "maxBetButton", 700, 64},
-        {spinButton, "spinButton", 820, 74},         {autoSpinButton, "autoSpinButton", 820, 74},
-    };
-    auto* menu = engine::Menu::create();
-    menu->setName("buttons");
-    menu->setPosition(engine::Vec2(0, 0));
-    addChild(menu, kButtonZ);
-    auto* autoMenu = engine::Menu::create();
-    autoMenu->setName("autoButtons");
-    autoMenu->setPosition(engine::Vec2(0, 0));
-    addChild(autoMenu, kButtonZ);
-    for (const auto& p : placed) {
-        if (!p.item) continue;
-        p.item->setName(p.name);
-        p.item->setPosition(ScreenAdapter::getPosition(p.x, p.y));
-        (p.item == autoSpinButton ? autoMenu : menu)->addChild(p.item);
-    }
-    if (autoSpinButton) {
-        autoSpinButton->setVisible(false);
-        autoSpinButton->setEnabled(false);
-    }
+    ScreenSetup::PlayButtonHandlers on;
+    on.payTable = [this](engine::Ref* s) { clickPaytableButton(s); };
+    on.subBet = [this](engine::Ref* s) { clickSubBetButton(s); };
+    on.addBet = [this](engine::Ref* s) { clickAddBetButton(s); };
+    on.maxBet = [this](engine::Ref* s) { clickMaxBetButton(s); };
+    on.spin = [this](engine::Ref* s) { clickSpinButton(s); };
+    on.holdSpin = [this](engine::Ref* s) { holdSpineButton(s); };
+    on.autoSpin = [this](engine::Ref* s) { clickAutoSpinButton(s); };
+    ScreenSetup::createPlayButtons(this, on);
+    ScreenSetup::addButtonMenus(this, {payTableButton, subBetButton, addBetButton, maxBetButton, spinButton}, kButtonZ);
 }
 
 void GeneralViewImpl::createLabel() {
-    lineBetLabel = FontManager::createGoldNum();
-    totalBetLabel = FontManager::createGoldNum();
-    winLabel = engine::Label::create();
-    const struct {
-        engine::Node* label;
-        const char* name;
-        float x;
-    } counters[] = {
-        {lineBetLabel, "lineBetLabel", 256},
-        {totalBetLabel, "totalBetLabel", 409},
-        {winLabel, "winLabel", 565},
-    };
-    for (const auto& c : counters) {
-        if (!c.label) continue;
-        c.label->setName(c.name);
-        c.label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        c.label->setPosition(ScreenAdapter::getPosition(c.x, 55));
-        addChild(c.label, kLabelZ);
-    }
-    // The status label takes every presentation text and is never shown.
-    infoLabel = engine::Label::createWithBMFont(Constant::labelFontNormal, "Good Luck!");
-    if (infoLabel) {
-        infoLabel->setName("infoLabel");
-        infoLabel->setColor(Constant::numberColor);
-        infoLabel->setPosition(ScreenAdapter::getPosition(489, 123));
-        infoLabel->setVisible(false);
-        addChild(infoLabel, kLabelZ);
-    }
-    if (winLabel) {
-        if (FlyingGold* gold = AllFlyingManager::getInstance()->getFlyingGold()) {
-            gold->setStartPosition(winLabel->getPosition());
-        }
-    }
+    ScreenSetup::createCounters(this, kLabelZ);
     UserData::checkBetId();
     UserData::refreshBet();
     updateLabel();
@@ -221,48 +155,22 @@ void GeneralViewImpl::createDialog() {
     // The celebrations, five of a kind and level-up, the pay table, then the free-spin announcement
     // and box; each overlay's closing lets the presentation go on.
     ScreenOverlays::createCelebrations(this);
-    if (auto* table = PaytableDialog::create(this, Constant::dialogzOrder)) {
-        table->retain();
-        paytableDialog = table;
-    }
+    ScreenSetup::createPaytable(this);
     ScreenOverlays::createFreeSpin(this);
 }
 
 void GeneralViewImpl::listenToKeys() {
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyPressed = [](engine::EventKeyboard::KeyCode, engine::Event*) {};
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) { clickBackMenu(code, event); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    ScreenSetup::listenToBackKey(this, [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
+        clickBackMenu(code, event);
+    });
 }
 
-void GeneralViewImpl::borrowSharedLayers() {
-    TopPanel* top = TopPanel::getInstance();
-    top->setParentAndzOrder(this, Constant::topPanelzOrder);
-    top->setOptionButton([this](engine::Ref*) { leave(); }, 2);
-    AllFlyingManager::getInstance()->setParentAndzOrder(this, Constant::dialogzOrder + 1);
-}
+void GeneralViewImpl::borrowSharedLayers() { ScreenSetup::borrowSharedLayers(this); }
 
-void GeneralViewImpl::leave() {
-    if (control) control->onEnded();
-    GameManager::gotoLumenvale(SceneType::getWorldIdBySceneId(SceneType::getCurrentIndex()), true);
-}
+void GeneralViewImpl::leave() { ScreenSetup::leave(this); }
 
 void GeneralViewImpl::clickBackMenu(engine::EventKeyboard::KeyCode code, engine::Event*) {
-    using Key = engine::EventKeyboard::KeyCode;
-    if (code != Key::KEY_BACK && code != Key::KEY_BACKSPACE) return;
-    if (ErrorDialog::_sharedInstance && ErrorDialog::_sharedInstance->isSpinning()) return;
-    if (TutorialManager* tutorial = TutorialManager::getInstance(); tutorial && tutorial->running) return;
-    TopPanel* top = TopPanel::getInstance();
-    if (DialogDelegate* shop = top->getShopDialog(); shop && shop->isShown()) {
-        shop->dismiss();
-        return;
-    }
-    if (paytableDialog && paytableDialog->isShown()) {
-        paytableDialog->dismiss();
-        return;
-    }
-    // The option button is off while a spin runs; so is the way out.
-    if (auto* option = top->getOptionButton(); option && option->isEnabled()) leave();
+    ScreenSetup::handleBackKey(this, code);
 }
 
 void GeneralViewImpl::onEnter() {
@@ -278,14 +186,7 @@ void GeneralViewImpl::updateLabel() {
 void GeneralViewImpl::updateBetLabel() {
     // The tournament venues play at their own bets.
     if (SceneType::getCurrentIndex() < 1000) LocalData::getInstance().saveBetId(UserData::betId);
-    if (auto* line = dynamic_cast<TextSprite*>(lineBetLabel)) {
-        line->setString(Utils::formatNumber(UserData::bets));
-        Utils::CheckWordWidth(line, kLineBetWidth, 1);
-    }
-    if (auto* total = dynamic_cast<TextSprite*>(totalBetLabel)) {
-        total->setString(Utils::formatNumber(UserData::totalBet));
-        Utils::CheckWordWidth(total, kCounterWidth, 1);
-    }
+    ScreenSetup::showBetCounters(this);
     const double rate = NetworkData::enterGameResponse ? NetworkData::enterGameResponse->expValueRate : 0;
     UserData::expAddValue = static_cast<int>(UserData::totalBet * rate);
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kBetChangeEvent);
@@ -298,26 +199,9 @@ void GeneralViewImpl::onSpinStart() {
 
 void GeneralViewImpl::onSpinFinished() {}
 
-void GeneralViewImpl::showResult() {
-    const std::string win = Utils::formatNumber(UserData::totalWin);
-    if (winLabel) {
-        winLabel->setString(win);
-        Utils::CheckWordWidth(winLabel, kCounterWidth, 1);
-    }
-    if (infoLabel) infoLabel->setString("Total Win: " + win);
-}
+void GeneralViewImpl::showResult() { ScreenSetup::showTotalWin(this); }
 
-void GeneralViewImpl::setButtonEnabled(bool enabled) {
-    if (enabled == buttonEnabled) return;
-    // The pay table and the auto-spin button stay as they are.
-    for (engine::MenuItem* button : {subBetButton, addBetButton, maxBetButton, spinButton}) {
-        if (button) button->setEnabled(enabled);
-    }
-    if (TopPanel* top = TopPanel::peekInstance()) {
-        if (auto* option = top->getOptionButton()) option->setEnabled(enabled);
-    }
-    buttonEnabled = enabled;
-}
+void GeneralViewImpl::setButtonEnabled(bool enabled) { ScreenSetup::setPlayButtonsEnabled(this, enabled); }
 
 void GeneralViewImpl::clickPaytableButton(engine::Ref*) {
     playEffect("click");
@@ -345,10 +229,7 @@ void GeneralViewImpl::clickMaxBetButton(engine::Ref* sender) {
 
 void GeneralViewImpl::clickSpinButton(engine::Ref*) {
     playEffect("spin");
-    if (UserData::gold < UserData::totalBet) {
-        TopPanel::getInstance()->showNotNotEnoughMoney();
-        return;
-    }
+    if (!ScreenSetup::canPayBet()) return;
     if (control) control->onSpinStart(0, 0);
 }
 

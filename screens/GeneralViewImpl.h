@@ -45,6 +45,8 @@ public:
     virtual void clickAddBetButton(engine::Ref* sender);
     virtual void clickSubBetButton(engine::Ref* sender);
     virtual void clickMaxBetButton(engine::Ref* sender);
+    // The periodic refresh of the venue's standings; the tournament screen has its own.
+    virtual void scheduleRefresh();
     virtual void createBg();
 
     void onEnter() override;
@@ -59,11 +61,14 @@ public:
 protected:
     GeneralViewImpl() = default;
 
-    // The screen's parts, built in this order by initWithControl.
+    // The screen's parts, built in this order by initWithControl; the buttons, counters, back key,
+    // shared layers and dialogs are ScreenSetup's, which the card and tournament screens share.
     void createButton();
     void createLabel();
     void createBatch();
     void createDialog();
+    void createSpine();
+    void createTrail();
     // Where the shared top bar and fly layer join the screen, and the way back to the world map.
     void borrowSharedLayers();
     void listenToKeys();

@@ -1,0 +1,219 @@
+#include "screens/ScreenSetup.h"
+
+#include <utility>
+
+#include "core/audio/MusicPlayer.h"
+#include "core/data/Constant.h"
+#include "core/data/UserData.h"
+#include "core/dialog/DialogDelegate.h"
+#include "core/fly/AllFlyingManager.h"
+#include "core/fly/FlyingGold.h"
+#include "core/navigation/GameManager.h"
+#include "core/screen/GraphicsUtil.h"
+#include "core/screen/ScreenAdapter.h"
+#include "core/text/FontManager.h"
+#include "core/text/TextSprite.h"
+#include "core/topbar/TopPanel.h"
+#include "core/tutorial/TutorialManager.h"
+#include "core/utils/Utils.h"
+#include "core/widgets/HoldMenuItem.h"
+#include "machine/catalog/SceneType.h"
+#include "machine/control/GameBaseControl.h"
+#include "machine/view/GameBaseView.h"
+#include "net/ErrorDialog.h"
+#include "platform/events/EventDispatcher.h"
+#include "platform/events/EventListener.h"
+#include "platform/labels/Label.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/Sprite.h"
+#include "screens/PaytableDialog.h"
+
+namespace ScreenSetup {
+
+namespace {
+
+constexpr float kLineBetWidth = 60;
+constexpr float kCounterWidth = 100;
+
+engine::Sprite* frameSprite(const char* name) { return engine::Sprite::createWithSpriteFrameName(name); }
+
+engine::MenuItemSprite* makeButton(const char* normal, const char* pressed, const engine::MenuItem::Callback& callback) {
+    return engine::MenuItemSprite::create(frameSprite(normal), frameSprite(pressed),
+                                          GraphicsUtil::setGray(frameSprite(normal)), callback);
+}
+
+}  // namespace
+
+void createPlayButtons(GameBaseView* screen, const PlayButtonHandlers& on) {
+    screen->payTableButton = makeButton("paytable_up.png", "paytable_down.png", on.payTable);
+    screen->subBetButton = makeButton("subbet_up.png", "subbet_down.png", on.subBet);
+    screen->addBetButton = makeButton("addbet_up.png", "addbet_down.png", on.addBet);
+    screen->maxBetButton = makeButton("maxbet_up.png", "maxbet_down.png", on.maxBet);
+    screen->spinButton = HoldMenuItem::create(frameSprite("spin_up.png"), frameSprite("spin_down.png"),
+                                              GraphicsUtil::setGray(frameSprite("spin_up.png")), on.spin, on.holdSpin);
+    screen->autoSpinButton = makeButton("auto_up.png", "auto_down.png", on.autoSpin);
+
+    const struct {
+        engine::MenuItem* item;
+        const char* name;
+        float x, y;
+    } placed[] = {
+        {screen->payTableButton, "payTableButton", 122, 66}, {screen->subBetButton, "subBetButton", 206, 57},
+        {screen->addBetButton, "addBetButton", 305, 57},     {screen->maxBetButton, "maxBetButton", 700, 64},
+        {screen->spinButton, "spinButton", 820, 74},         {screen->autoSpinButton, "autoSpinButton", 820, 74},
+    };
+    for (const auto& p : placed) {
+        if (!p.item) continue;
+        p.item->setName(p.name);
+        p.item->setPosition(ScreenAdapter::getPosition(p.x, p.y));
+    }
+    if (screen->autoSpinButton) {
+        screen->autoSpinButton->setVisible(false);
+        screen->autoSpinButton->setEnabled(false);
+    }
+}
+
+void addButtonMenus(GameBaseView* screen, std::initializer_list<engine::MenuItem*> items, int z) {
+    auto* menu = engine::Menu::create();
+    menu->setName("buttons");
+    menu->setPosition(engine::Vec2(0, 0));
+    screen->addChild(menu, z);
+    for (engine::MenuItem* item : items) {
+        if (item) menu->addChild(item);
+    }
+    auto* autoMenu = engine::Menu::create();
+    autoMenu->setName("autoButtons");
+    autoMenu->setPosition(engine::Vec2(0, 0));
+    screen->addChild(autoMenu, z);
+    if (screen->autoSpinButton) autoMenu->addChild(screen->autoSpinButton);
+}
+
+void createCounters(GameBaseView* screen, int z) {
+    screen->lineBetLabel = FontManager::createGoldNum();
+    screen->totalBetLabel = FontManager::createGoldNum();
+    screen->winLabel = engine::Label::create();
+    const struct {
+        engine::Node* label;
+        const char* name;
+        float x;
+    } counters[] = {
+        {screen->lineBetLabel, "lineBetLabel", 256},
+        {screen->totalBetLabel, "totalBetLabel", 409},
+        {screen->winLabel, "winLabel", 565},
+    };
+    for (const auto& c : counters) {
+        if (!c.label) continue;
+        c.label->setName(c.name);
+        c.label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        c.label->setPosition(ScreenAdapter::getPosition(c.x, 55));
+        screen->addChild(c.label, z);
+    }
+    // The status label takes every presentation text and is never shown.
+    screen->infoLabel = engine::Label::createWithBMFont(Constant::labelFontNormal, "Good Luck!");
+    if (screen->infoLabel) {
+        screen->infoLabel->setName("infoLabel");
+        screen->infoLabel->setColor(Constant::numberColor);
+        screen->infoLabel->setPosition(ScreenAdapter::getPosition(489, 123));
+        screen->infoLabel->setVisible(false);
+        screen->addChild(screen->infoLabel, z);
+    }
+    if (screen->winLabel) {
+        if (FlyingGold* gold = AllFlyingManager::getInstance()->getFlyingGold()) {
+            gold->setStartPosition(screen->winLabel->getPosition());
+        }
+    }
+}
+
+void showBetCounters(GameBaseView* screen) {
+    if (auto* line = dynamic_cast<TextSprite*>(screen->lineBetLabel)) {
+        line->setString(Utils::formatNumber(UserData::bets));
+        Utils::CheckWordWidth(line, kLineBetWidth, 1);
+    }
+    if (auto* total = dynamic_cast<TextSprite*>(screen->totalBetLabel)) {
+        total->setString(Utils::formatNumber(UserData::totalBet));
+        Utils::CheckWordWidth(total, kCounterWidth, 1);
+    }
+}
+
+void showTotalWin(GameBaseView* screen) {
+    const std::string win = Utils::formatNumber(UserData::totalWin);
+    if (screen->winLabel) {
+        screen->winLabel->setString(win);
+        Utils::CheckWordWidth(screen->winLabel, kCounterWidth, 1);
+    }
+    if (screen->infoLabel) screen->infoLabel->setString("Total Win: " + win);
+}
+
+void setPlayButtonsEnabled(GameBaseView* screen, bool enabled) {
+    if (enabled == screen->buttonEnabled) return;
+    for (engine::MenuItem* button : {screen->subBetButton, screen->addBetButton, screen->maxBetButton, screen->spinButton}) {
+        if (button) button->setEnabled(enabled);
+    }
+    if (TopPanel* top = TopPanel::peekInstance()) {
+        if (auto* option = top->getOptionButton()) option->setEnabled(enabled);
+    }
+    screen->buttonEnabled = enabled;
+}
+
+bool canPayBet() {
+    if (UserData::gold >= UserData::totalBet) return true;
+    TopPanel::getInstance()->showNotNotEnoughMoney();
+    return false;
+}
+
+void listenToBackKey(GameBaseView* screen, std::function<void(engine::EventKeyboard::KeyCode, engine::Event*)> onRelease) {
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyPressed = [](engine::EventKeyboard::KeyCode, engine::Event*) {};
+    keys->onKeyReleased = std::move(onRelease);
+    screen->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, screen);
+}
+
+void handleBackKey(GameBaseView* screen, engine::EventKeyboard::KeyCode code) {
+    using Key = engine::EventKeyboard::KeyCode;
+    if (code != Key::KEY_BACK && code != Key::KEY_BACKSPACE) return;
+    if (ErrorDialog::_sharedInstance && ErrorDialog::_sharedInstance->isSpinning()) return;
+    if (TutorialManager* tutorial = TutorialManager::getInstance(); tutorial && tutorial->running) return;
+    TopPanel* top = TopPanel::getInstance();
+    if (DialogDelegate* shop = top->getShopDialog(); shop && shop->isShown()) {
+        shop->dismiss();
+        return;
+    }
+    if (screen->paytableDialog && screen->paytableDialog->isShown()) {
+        screen->paytableDialog->dismiss();
+        return;
+    }
+    // The option button is off while a spin runs; so is the way out.
+    if (auto* option = top->getOptionButton(); option && option->isEnabled()) leave(screen);
+}
+
+void borrowSharedLayers(GameBaseView* screen) {
+    TopPanel* top = TopPanel::getInstance();
+    top->setParentAndzOrder(screen, Constant::topPanelzOrder);
+    top->setOptionButton([screen](engine::Ref*) { leave(screen); }, 2);
+    AllFlyingManager::getInstance()->setParentAndzOrder(screen, Constant::dialogzOrder + 1);
+}
+
+void leave(GameBaseView* screen) {
+    if (screen->control) screen->control->onEnded();
+    GameManager::gotoLumenvale(SceneType::getWorldIdBySceneId(SceneType::getCurrentIndex()), true);
+}
+
+void createPaytable(GameBaseView* screen) {
+    if (auto* table = PaytableDialog::create(screen, Constant::dialogzOrder)) {
+        table->retain();
+        screen->paytableDialog = table;
+    }
+}
+
+void releaseDialogs(GameBaseView* screen) {
+    if (screen->paytableDialog) {
+        screen->paytableDialog->release();
+        screen->paytableDialog = nullptr;
+    }
+    if (screen->missionDialog) {
+        screen->missionDialog->release();
+        screen->missionDialog = nullptr;
+    }
+}
+
+}  // namespace ScreenSetup
