@@ -6,6 +6,7 @@
 #include "machine/venues/AquariumControl.h"
 #include "machine/venues/BlackmarketControl.h"
 #include "machine/venues/CarnieControl.h"
+#include "machine/venues/CinemaControl.h"
 #include "machine/venues/CircusTroupeControl.h"
 #include "machine/venues/CruiseShipControl.h"
 #include "machine/venues/FruitMachineControl.h"
@@ -33,7 +34,7 @@ constexpr Row kControllers[] = {
     {0, &make<CircusTroupeControl>},  {3, &make<FruitMachineControl>}, {7, &make<WineBarControl>},
     {10, &make<AquariumControl>},     {11, &make<CruiseShipControl>},  {12, &make<CarnieControl>},
     {13, &make<SupermarketControl>},  {14, &make<GardenControl>},      {15, &make<BlackmarketControl>},
-    {5, &make<GymnasiumControl>},     {9, &make<NinjaControl>},
+    {2, &make<CinemaControl>},        {5, &make<GymnasiumControl>},    {9, &make<NinjaControl>},
 };
 
 const Row* find(int sceneId) {

@@ -17,6 +17,7 @@
 #include "machine/venues/AquariumControl.h"
 #include "machine/venues/BlackmarketControl.h"
 #include "machine/venues/CarnieControl.h"
+#include "machine/venues/CinemaControl.h"
 #include "machine/venues/CircusTroupeControl.h"
 #include "machine/venues/ControlFactory.h"
 #include "machine/venues/CruiseShipControl.h"
@@ -274,7 +275,7 @@ TEST_F(VenueAssemblyTest, EachAssembledVenueHasItsOwnControllerAndTheOthersNone)
         {0, &is<CircusTroupeControl>}, {3, &is<FruitMachineControl>}, {7, &is<WineBarControl>},
         {10, &is<AquariumControl>},    {11, &is<CruiseShipControl>},  {12, &is<CarnieControl>},
         {13, &is<SupermarketControl>}, {14, &is<GardenControl>},      {15, &is<BlackmarketControl>},
-        {5, &is<GymnasiumControl>},    {9, &is<NinjaControl>},
+        {2, &is<CinemaControl>},       {5, &is<GymnasiumControl>},    {9, &is<NinjaControl>},
     };
     for (const auto& a : assembled) {
         SCOPED_TRACE(a.venue);
@@ -287,7 +288,7 @@ TEST_F(VenueAssemblyTest, EachAssembledVenueHasItsOwnControllerAndTheOthersNone)
     }
     engine::SystemLog::takeCaptured();
     // The tournament machines can be made (below), but join the table with their screen.
-    for (const int venue : {1, 2, 4, 6, 8, 1000, 1001}) {
+    for (const int venue : {1, 4, 6, 8, 1000, 1001}) {
         SCOPED_TRACE(venue);
         SceneType::setCurrentIndex(venue);
         EXPECT_FALSE(ControlFactory::isAssembled(venue));
