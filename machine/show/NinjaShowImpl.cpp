@@ -33,6 +33,8 @@ NinjaShowImpl* NinjaShowImpl::create(GameBaseControl* control) {
     return engine::made(new NinjaShowImpl(), [control](NinjaShowImpl* show) { return show->initWithControl(control); });
 }
 
+NinjaShowImpl::NinjaShowImpl() { fitWinLabel = true; }
+
 NinjaShowImpl::~NinjaShowImpl() {
     if (!balancePending) return;
     balancePending = false;

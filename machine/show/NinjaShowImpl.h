@@ -39,6 +39,7 @@ public:
     static constexpr int kFirstBonusScene = 9;
 
     static NinjaShowImpl* create(GameBaseControl* control);
+    NinjaShowImpl();
     // Leaving in the middle of a chain settles with its last result.
     ~NinjaShowImpl() override;
 

@@ -97,6 +97,68 @@ protected:
     std::vector<engine::EventListener*> listeners;
 };
 
+// ---- What the three share, each its own way ----
+
+template <class Presentation>
+struct Variant;
+template <>
+struct Variant<ChampionShowImpl> {
+    static constexpr int venue = 1000;
+    static constexpr bool fits = false;
+    static std::string illegal() { return "illegal dispatch request." + std::string(40, '-'); }
+};
+template <>
+struct Variant<HasexpShowImpl> {
+    static constexpr int venue = 5;
+    static constexpr bool fits = true;
+    static std::string illegal() { return "illegal dispatch request."; }
+};
+template <>
+struct Variant<NinjaShowImpl> {
+    static constexpr int venue = 9;
+    static constexpr bool fits = true;
+    static std::string illegal() { return "illegal dispatch request."; }
+};
+
+template <class Presentation>
+class EveryVariantTest : public VariantFixture<Presentation> {};
+using Presentations = ::testing::Types<ChampionShowImpl, HasexpShowImpl, NinjaShowImpl>;
+TYPED_TEST_SUITE(EveryVariantTest, Presentations);
+
+// The win label keeps within 100 points where the variant fits it, and a call after the
+// presentation stopped only logs the variant's own text.
+TYPED_TEST(EveryVariantTest, TheWinLabelsWidthAndALateCall) {
+    this->venue(Variant<TypeParam>::venue);
+    this->build(true);
+    // The machine screens' win label is larger than the test screen's.
+    this->screen->recordingWin->setSystemFontSize(24);
+    auto r = this->result();
+    r->spinWin = 1234567890;
+    auto list = boost::make_shared<SpinResponseList>();
+    list->responseList = {*r};
+    NetworkData::spinResponseList = list;
+    this->present(r);
+    ASSERT_TRUE(this->stepUntil([this] { return this->settled(); }));
+    lvtest::RecordingLabel& win = *this->screen->recordingWin;
+    ASSERT_EQ(win.getString(), "1,234,567,890");
+    ASSERT_GT(win.getContentSize().width, 100);
+    if (Variant<TypeParam>::fits) {
+        EXPECT_FLOAT_EQ(win.getContentSize().width * win.getScale(), 100);
+    } else {
+        EXPECT_FLOAT_EQ(win.getScale(), 1);
+    }
+
+    this->presentation->stopShow();
+    engine::SystemLog::takeCaptured();
+    const std::size_t steps = this->presentation->steps.size();
+    this->presentation->dispatchCenter();
+    const auto logged = engine::SystemLog::takeCaptured();
+    ASSERT_FALSE(logged.empty());
+    EXPECT_EQ(logged.back().text, Variant<TypeParam>::illegal());
+    EXPECT_EQ(this->presentation->steps.size(), steps);
+    NetworkData::spinResponseList.reset();
+}
+
 // ---- The tournament machine ----
 
 class ChampionShowTest : public VariantFixture<ChampionShowImpl> {
@@ -183,17 +245,6 @@ TEST_F(ChampionShowTest, EverySettledSpinTellsTheTournamentScreenOnceAfterTheCon
     EXPECT_EQ(refreshes(), 2);
     EXPECT_EQ(heard.back().showsFinished, 2);
     EXPECT_EQ(screen->recordingWin->getString(), "4,200");
-}
-
-TEST_F(ChampionShowTest, ALateCallLogsTheLongIllegalDispatch) {
-    build();
-    present(result());
-    presentation->stopShow();
-    engine::SystemLog::takeCaptured();
-    presentation->dispatchCenter();
-    const auto logged = engine::SystemLog::takeCaptured();
-    ASSERT_FALSE(logged.empty());
-    EXPECT_EQ(logged.back().text, "illegal dispatch request." + std::string(40, '-'));
 }
 
 // Every touch on a tournament machine closes the ranking panel before the reel machine judges it.
