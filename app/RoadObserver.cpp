@@ -16,6 +16,7 @@
 #include "machine/control/GameBaseSpin.h"
 #include "machine/reel/ItemImpl.h"
 #include "machine/reel/Wheel1.h"
+#include "machine/show/NinjaShowImpl.h"
 #include "machine/spin/GeneralSpinImpl.h"
 #include "machine/view/FreeSpinBox.h"
 #include "machine/view/GameBaseView.h"
@@ -321,6 +322,7 @@ void RoadObserver::pollMachine() {
         machineState_.freeSpins = "closed";
         reelsStopped_ = true;
         reelsAtRest_.clear();
+        cascadeResult_ = 0;
         overlays_.clear();
     }
     if (machine == nullptr) return;
@@ -350,6 +352,20 @@ void RoadObserver::pollReels(GameBaseControl* machine) {
             const bool atRest = reel == nullptr || reel->atRest;
             if (atRest && !reelsAtRest_[static_cast<std::size_t>(i)]) sink_("reel " + std::to_string(i) + ": " + describeReel(*reel));
             reelsAtRest_[static_cast<std::size_t>(i)] = atRest;
+        }
+        // A cascade's later results drop into the reels; each is read as its presentation begins.
+        if (const auto* cascade = dynamic_cast<const NinjaShowImpl*>(machine->show)) {
+            const bool begun = cascade->running && cascade->state != NinjaShowImpl::kStart;
+            if (cascade->chainIndex < cascadeResult_ || (cascade->chainIndex == 0 && begun)) cascadeResult_ = 0;
+            if (begun && cascade->chainIndex > cascadeResult_) {
+                cascadeResult_ = cascade->chainIndex;
+                std::string reels;
+                for (int i = 0; i < standard->reelCount; ++i) {
+                    if (const Wheel1* reel = standard->wheelAt(i)) reels += (i == 0 ? "" : " | ") + describeReel(*reel);
+                }
+                sink_("cascade result " + std::to_string(cascadeResult_ + 1) + " of " +
+                      std::to_string(cascade->chainLast + 1) + ": " + reels);
+            }
         }
         return;
     }

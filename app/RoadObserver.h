@@ -87,6 +87,8 @@ private:
     MachineState machineState_;
     bool reelsStopped_ = true;
     std::vector<bool> reelsAtRest_;
+    // The cascade's result last reported as it began.
+    int cascadeResult_ = 0;
     // Each overlay's last reported look while open; none while closed.
     std::map<std::string, std::optional<std::string>> overlays_;
     std::string screenshotFolder_;

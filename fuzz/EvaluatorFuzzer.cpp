@@ -1,6 +1,8 @@
 // Feeds arbitrary spin replies to the reply check and the evaluator, in any venue and at any bet, and
 // plays each checked reply through the venue's presentation on a test screen whose dialogs close a
-// frame after they show; in the big-icon venues the block first comes to rest on the reply.
+// frame after they show; in the big-icon venues the block first comes to rest on the reply, and in
+// the cascading venue a checked chain of up to four results is presented result after result on its
+// own reels.
 //
 // Input: byte 0 picks the venue (in catalogue order, modulo their count); bit 0 of byte 1 says
 // whether the body is a cascade (a "game/ninja" list) or one result; bytes 2-5 are the total bet
@@ -11,8 +13,10 @@
 // second check that still finds something, flags that contradict each other, a big-icon block that
 // does not rest on the reply (a cell showing another symbol, a square that does not reach the cell
 // it covers or reaches up from below the window), and a presentation that has neither settled the
-// balances nor started the next free spin after 600 frames.
+// balances nor started the next free spin after 600 frames (a cascade: 600 for each result), or that
+// settled a cascade elsewhere than at its last result's balance.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -33,7 +37,12 @@
 #include "machine/reel/SpeedEngine.h"
 #include "machine/reel/Wheel2.h"
 #include "machine/show/BigiconShowImpl.h"
+#include "machine/show/ChampionShowImpl.h"
+#include "machine/show/HasexpShowImpl.h"
+#include "machine/show/NinjaShowImpl.h"
 #include "machine/spin/BigiconSpinImpl.h"
+#include "machine/spin/NinjaSpinImpl.h"
+#include "machine/venues/VenueComposition.h"
 #include "net/MessageFactory.h"
 #include "net/NetworkData.h"
 #include "platform/director/Director.h"
@@ -50,6 +59,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t kHeader = 6;
 constexpr int kPresentationFrames = 600;
+// The server sends chains of up to three; a longer one is checked but not played.
+constexpr std::size_t kLongestPresentedChain = 4;
 // A button start reaches full speed in 0.7 s and the slowest landing takes under two seconds.
 constexpr int kBlockFrames = 240;
 
@@ -156,9 +167,13 @@ void requireBlockRests(const BigiconSpinImpl& spin, const dao::SpinResponse& r) 
     }
 }
 
-// The presentation of the classified reply ends settled or in the next free spin.
+GameBaseSpin* ninjaReels(GameBaseControl* control) { return NinjaSpinImpl::create(control); }
+
+// The presentation of the classified reply ends settled or in the next free spin; `r` is the result
+// it settles with (a cascade's last).
 template <class Show>
-void requirePresentationEnds(const dao::SpinResponse& r, GameBaseSpin* (*makeSpin)(GameBaseControl*) = nullptr) {
+void requirePresentationEnds(const dao::SpinResponse& r, GameBaseSpin* (*makeSpin)(GameBaseControl*) = nullptr,
+                             int results = 1) {
     engine::Scene* scene = machineScene();
     auto* control = lvtest::RecordingControl::create();
     const lvtest::ShowMachineOf<Show> machine = lvtest::equipForShow<Show>(control, true, makeSpin);
@@ -169,7 +184,8 @@ void requirePresentationEnds(const dao::SpinResponse& r, GameBaseSpin* (*makeSpi
     UserData::bonusWin = 0;
     machine.show->beginShow();
     auto* director = engine::Director::getInstance();
-    for (int frame = 0; frame < kPresentationFrames && !machine.show->settled() && control->spinsStarted == 0; ++frame) {
+    const int frames = kPresentationFrames * std::max(results, 1);
+    for (int frame = 0; frame < frames && !machine.show->settled() && control->spinsStarted == 0; ++frame) {
         if (director->getRunningScene() != scene) director->popScene();
         engine::testing::stepFrames(1);
     }
@@ -214,8 +230,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     NetworkData::spinResponseList = list;
     EvaluatorImpl::Instance->anlyze();
     requireConsistentFlags(venue);
+    const std::size_t results = list->responseList.size();
+    const VenueComposition* parts = VenueComposition::find(venue.id);
+    const ShowKind show = parts ? parts->show : ShowKind::general;
     if (venue.bigIconType > 0) {
         requirePresentationEnds<lvtest::TracingShowOf<BigiconShowImpl>>(*reply, &bigiconReels);
+    } else if (show == ShowKind::ninja && chain && results <= kLongestPresentedChain) {
+        // The chain ends at its last result, or at once, on the reply before, when it has none.
+        const dao::SpinResponse last = results > 0 ? list->responseList.back() : *reply;
+        requirePresentationEnds<lvtest::TracingShowOf<NinjaShowImpl>>(last, &ninjaReels, static_cast<int>(results));
+    } else if (show == ShowKind::hasexp) {
+        requirePresentationEnds<lvtest::TracingShowOf<HasexpShowImpl>>(*reply);
+    } else if (show == ShowKind::champion) {
+        requirePresentationEnds<lvtest::TracingShowOf<ChampionShowImpl>>(*reply);
     } else {
         requirePresentationEnds<lvtest::TracingShow>(*reply);
     }

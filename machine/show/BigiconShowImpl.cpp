@@ -1,35 +1,14 @@
 #include "machine/show/BigiconShowImpl.h"
 
-#include <cmath>
-#include <limits>
-
-#include "core/actions/DelayCallFunc.h"
-#include "core/actions/DelayFrame.h"
 #include "core/data/UserData.h"
-#include "core/log/logx.h"
 #include "core/navigation/GameManager.h"
 #include "core/topbar/TopPanel.h"
-#include "core/utils/Utils.h"
 #include "machine/control/GameBaseControl.h"
 #include "machine/evaluator/EvaluatorImpl.h"
 #include "machine/show/BigiconShowView.h"
-#include "machine/view/FreeSpinBox.h"
 #include "machine/view/GameBaseView.h"
 #include "net/NetworkData.h"
 #include "platform/base/Create.h"
-#include "platform/labels/Label.h"
-
-namespace {
-
-// The whole part of the series' total, held to an int (a spoilt reply may carry anything).
-int seriesWinOf(double value) {
-    if (std::isnan(value)) return 0;
-    if (value <= std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    if (value >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    return static_cast<int>(value);
-}
-
-}  // namespace
 
 BigiconShowImpl* BigiconShowImpl::create(GameBaseControl* control) {
     return engine::made(new BigiconShowImpl(), [control](BigiconShowImpl* show) { return show->initWithControl(control); });
@@ -43,6 +22,7 @@ bool BigiconShowImpl::initWithControl(GameBaseControl* owner) {
     showView = BigiconShowView::create(owner, this);
     if (!showView) return false;
     showView->retain();
+    fitWinLabel = true;
     return true;
 }
 
@@ -52,95 +32,22 @@ void BigiconShowImpl::onEnter() {
     if (running && state == kCelebration) nextFrame();
 }
 
-void BigiconShowImpl::showFittedWin(long long win) {
-    showWin(win);
-    if (view && view->winLabel) Utils::CheckWordWidth(view->winLabel, kWinLabelWidth, 1);
-}
-
 void BigiconShowImpl::dispatchCenter() {
-    if (!running) {
-        logx::error("%s", kIllegalDispatch);
-        return;
-    }
-    const auto reply = NetworkData::spinResponse;
-    if (!reply) {
-        logx::error("the spin reply went away during its presentation");
-        stopShow();
-        return;
-    }
-    const auto& r = *reply;
+    if (!dispatchable(kIllegalDispatch)) return;
+    const auto& r = *NetworkData::spinResponse;
     const IEvaluator& e = *EvaluatorImpl::Instance;
     switch (state) {
-        case kStart:
-        case kJackpot:
-        case kJackpotDialog:
-        case kLevelUp:
-        case kMission:
-        case kFreeSpinDialog:
-        case kNextFreeSpin:
-        case kAllLinesFreeSpin:
-        case kLine:
-        case kLineGap:
-            // As in the standard presentation.
-            GeneralShowImpl::dispatchCenter();
-            break;
-        case kBonus:
-            if (e.hasBonusGame) {
-                setInfo("Bonus Game Times: " + Utils::formatNumber(r.bonusTimes));
-                state = kBonusGame;
-                showView->showBonuses();
-            } else {
-                state = kCelebration;
-                nextFrame();
-            }
-            break;
+        case kBonus: stepBonus(false, kBonusGame, kCelebration); break;
         case kBonusGame:
+            // The machine's scene entering again resumes the presentation (onEnter).
             showView->stopBonuses();
             state = kCelebration;
             GameManager::gotoBonusGame(r.bonusSceneID);
             break;
         case kCelebration:
-            state = kLevelUp;
-            if (e.hasJackpot) {
-                nextFrame();
-            } else if (e.isMegaWin) {
-                setInfo("Mega Win: " + Utils::formatNumber(r.spinWin));
-                showDialog(view->megaWinDialog);
-            } else if (e.isBigWin) {
-                setInfo("Big Win: " + Utils::formatNumber(r.spinWin));
-                showDialog(view->bigWinDialog);
-            } else if (e.isFiveOfAKind) {
-                setInfo("Five of a Kind: ");
-                showDialog(view->fiveOfAKindDialog);
-            } else {
-                nextFrame();
-            }
+            stepCelebration(CelebrationRule{.jackpotSuppresses = true, .bonusSuppresses = false, .fruitSpecial = false}, kLevelUp);
             break;
-        case kFreeSpins:
-            UserData::totalWin += r.spinWin;
-            showFittedWin(UserData::totalWin);
-            if (e.hasNewFreeSpins) {
-                setInfo("Free Spin Times: " + std::to_string(r.freeSpinTimes));
-                state = kFreeSpinDialog;
-                showView->showScatters();
-            } else {
-                state = kFreeSpinBox;
-                nextFrame();
-            }
-            break;
-        case kFreeSpinBox:
-            if (e.hasFreeSpinsLeft || e.isFreeSpinRound) {
-                const int seriesWin = seriesWinOf(r.freeSpinTotalWin);
-                if (view->freeSpinBox) view->freeSpinBox->setSpinLeft(r.freeSpinLeft, seriesWin);
-                UserData::totalWin = seriesWin;
-                showFittedWin(seriesWin);
-                state = e.hasFreeSpinsLeft ? kNextFreeSpin : kSettle;
-            } else {
-                if (view->freeSpinBox) view->freeSpinBox->forceCloseBox();
-                state = kSettle;
-            }
-            nextFrame();
-            break;
+        case kFreeSpinBox: stepFreeSpinBox(true, kNextFreeSpin, kSettle); break;
         case kSettle:
             settleGold();
             UserData::diamond = r.diamond + static_cast<double>(UserData::addtionGetDiamond);
@@ -157,7 +64,8 @@ void BigiconShowImpl::dispatchCenter() {
             if (running && !r.lineWinInfo.empty()) nextFrame();
             break;
         default:
-            logx::error("win presentation step %d unknown", state);
+            // As in the standard presentation.
+            GeneralShowImpl::dispatchCenter();
             break;
     }
 }

@@ -10,15 +10,10 @@
 class BigiconShowImpl : public GeneralShowImpl {
 public:
     static constexpr const char* kIllegalDispatch = "illegal dispatch request.";
-    // The win label keeps within this width.
-    static constexpr float kWinLabelWidth = 100;
 
     static BigiconShowImpl* create(GameBaseControl* control);
 
     bool initWithControl(GameBaseControl* control) override;
     void dispatchCenter() override;
     void onEnter() override;
-
-private:
-    void showFittedWin(long long win);
 };

@@ -39,6 +39,8 @@ T truncated(double value) {
 
 constexpr int kVenueWithFruitDialog = 3;
 
+namespace dao = com::brightharbor::lumenvale::dao::thrift;
+
 }  // namespace
 
 GeneralShowImpl* GeneralShowImpl::create(GameBaseControl* control) {
@@ -89,7 +91,9 @@ void GeneralShowImpl::setInfo(const std::string& text) {
 }
 
 void GeneralShowImpl::showWin(long long win) {
-    if (view && view->winLabel) view->winLabel->setString(Utils::formatNumber(win));
+    if (!view || !view->winLabel) return;
+    view->winLabel->setString(Utils::formatNumber(win));
+    if (fitWinLabel) Utils::CheckWordWidth(view->winLabel, kWinLabelWidth, 1);
 }
 
 void GeneralShowImpl::settleGold() {
@@ -110,6 +114,22 @@ void GeneralShowImpl::settle() {
     balancePending = false;
 }
 
+void GeneralShowImpl::playWinSound(const dao::SpinResponse& reply) {
+    const IEvaluator& e = *EvaluatorImpl::Instance;
+    if ((reply.spinWin > 0 || e.hasBonusGame) &&
+        !(e.isFiveOfAKind || e.isBigWin || e.isMegaWin || e.hasJackpot || e.hasLevelUp)) {
+        MusicPlayer::getInstance()->playEffect("all_wins", false, 1, 0, 1);
+    }
+}
+
+void GeneralShowImpl::updateMission(dao::SpinResponse& reply) {
+    missionStep.reset();
+    if (view && view->missionProgress && reply.level >= NetworkData::logonResponse->missionLockLevel) {
+        if (view->missionButton && !view->missionButton->isVisible()) view->missionButton->setVisible(true);
+        view->missionProgress->updateInfo(reply.nodeInfo, false, true);
+    }
+}
+
 void GeneralShowImpl::beginShow() {
     const auto reply = NetworkData::spinResponse;
     if (!reply) {
@@ -117,17 +137,9 @@ void GeneralShowImpl::beginShow() {
         return;
     }
     running = true;
-    missionStep.reset();
-    const IEvaluator& e = *EvaluatorImpl::Instance;
-    if ((reply->spinWin > 0 || e.hasBonusGame) &&
-        !(e.isFiveOfAKind || e.isBigWin || e.isMegaWin || e.hasJackpot || e.hasLevelUp)) {
-        MusicPlayer::getInstance()->playEffect("all_wins", false, 1, 0, 1);
-    }
+    playWinSound(*reply);
     showView->onShowBegin();
-    if (view && view->missionProgress && reply->level >= NetworkData::logonResponse->missionLockLevel) {
-        if (view->missionButton && !view->missionButton->isVisible()) view->missionButton->setVisible(true);
-        view->missionProgress->updateInfo(reply->nodeInfo, false, true);
-    }
+    updateMission(*reply);
     lineIndex = -1;
     state = kStart;
     dispatchCenter();
@@ -151,164 +163,209 @@ void GeneralShowImpl::onEnter() {
     runAction(DelayFrame::create(kBonusReturnFrames, [this] { dispatchCenter(); }));
 }
 
-void GeneralShowImpl::dispatchCenter() {
+const dao::SpinResponse* GeneralShowImpl::dispatchable(const char* illegal) {
     if (!running) {
-        logx::error("%s", kIllegalDispatch);
-        return;
+        logx::error("%s", illegal);
+        return nullptr;
     }
-    const auto reply = NetworkData::spinResponse;
-    if (!reply) {
+    if (!NetworkData::spinResponse) {
         logx::error("the spin reply went away during its presentation");
         stopShow();
-        return;
+        return nullptr;
     }
-    const auto& r = *reply;
+    return NetworkData::spinResponse.get();
+}
+
+void GeneralShowImpl::stepStart(int next) {
+    balancePending = true;
+    UserData::addtionGetGold = 0;
+    UserData::addtionGetDiamond = 0;
+    state = next;
+    nextFrame();
+}
+
+void GeneralShowImpl::stepJackpot(int dialog, int next) {
+    if (EvaluatorImpl::Instance->hasJackpot) {
+        setInfo("Jackpot: " + Utils::formatNumber(truncated<long long>(NetworkData::spinResponse->jackpotWin)));
+        state = dialog;
+        showView->showJackpots();
+    } else {
+        state = next;
+        nextFrame();
+    }
+}
+
+void GeneralShowImpl::stepJackpotDialog(int next) {
+    showView->stopJackpots();
+    state = next;
+    showDialog(view->jackpotDialog);
+}
+
+void GeneralShowImpl::stepBonus(bool everyBonusCell, int game, int next) {
+    if (EvaluatorImpl::Instance->hasBonusGame) {
+        setInfo("Bonus Game Times: " + Utils::formatNumber(NetworkData::spinResponse->bonusTimes));
+        state = game;
+        if (everyBonusCell) {
+            showView->champShowBonuses();
+        } else {
+            showView->showBonuses();
+        }
+    } else {
+        state = next;
+        nextFrame();
+    }
+}
+
+void GeneralShowImpl::stepBonusGame(bool everyBonusCell, int resume) {
+    if (everyBonusCell) {
+        showView->champStopBonuses();
+    } else {
+        showView->stopBonuses();
+    }
+    resumeAfterBonus = true;
+    state = resume;
+    GameManager::gotoBonusGame(NetworkData::spinResponse->bonusSceneID);
+}
+
+void GeneralShowImpl::stepCelebration(const CelebrationRule& rule, int next) {
+    const auto& r = *NetworkData::spinResponse;
     const IEvaluator& e = *EvaluatorImpl::Instance;
+    state = next;
+    if ((rule.jackpotSuppresses && e.hasJackpot) || (rule.bonusSuppresses && e.hasBonusGame)) {
+        nextFrame();
+    } else if (rule.fruitSpecial && EvaluatorImpl::isFruitSpecial()) {
+        setInfo("Special Win: " + Utils::formatNumber(r.spinWin));
+        showDialog(SceneType::getCurrentIndex() == kVenueWithFruitDialog ? view->fruitSpecialDialog : view->specialWinDialog);
+    } else if (e.isMegaWin) {
+        setInfo("Mega Win: " + Utils::formatNumber(r.spinWin));
+        showDialog(view->megaWinDialog);
+    } else if (e.isBigWin) {
+        setInfo("Big Win: " + Utils::formatNumber(r.spinWin));
+        showDialog(view->bigWinDialog);
+    } else if (e.isFiveOfAKind) {
+        setInfo(rule.fiveOfAKind);
+        showDialog(view->fiveOfAKindDialog);
+    } else {
+        nextFrame();
+    }
+}
+
+void GeneralShowImpl::stepLevelUp(bool withMission, int mission, int next) {
+    if (EvaluatorImpl::Instance->hasLevelUp) {
+        state = mission;
+        showDialog(view->levelUpDialog);
+    } else if (!withMission || !missionStep.open(*this, view)) {
+        state = next;
+        nextFrame();
+    }
+}
+
+void GeneralShowImpl::stepMission(bool withMission, int next) {
+    state = next;
+    if (!withMission || !missionStep.open(*this, view)) nextFrame();
+}
+
+void GeneralShowImpl::stepFreeSpins(int dialog, int box) {
+    const auto& r = *NetworkData::spinResponse;
+    UserData::totalWin += r.spinWin;
+    showWin(UserData::totalWin);
+    if (EvaluatorImpl::Instance->hasNewFreeSpins) {
+        setInfo("Free Spin Times: " + std::to_string(r.freeSpinTimes));
+        state = dialog;
+        showView->showScatters();
+    } else {
+        state = box;
+        nextFrame();
+    }
+}
+
+void GeneralShowImpl::stepFreeSpinDialog(int box) {
+    showView->stopScatters();
+    state = box;
+    showDialog(view->freeSpinDialog);
+}
+
+void GeneralShowImpl::showSeries(const dao::SpinResponse& r) {
+    const int seriesWin = truncated<int>(r.freeSpinTotalWin);
+    if (view->freeSpinBox) view->freeSpinBox->setSpinLeft(r.freeSpinLeft, seriesWin);
+    showWin(seriesWin);
+}
+
+void GeneralShowImpl::stepFreeSpinBox(bool seriesIsTotal, int nextFreeSpin, int next) {
+    const auto& r = *NetworkData::spinResponse;
+    const IEvaluator& e = *EvaluatorImpl::Instance;
+    if (e.hasFreeSpinsLeft || e.isFreeSpinRound) {
+        if (seriesIsTotal) UserData::totalWin = truncated<int>(r.freeSpinTotalWin);
+        showSeries(r);
+        state = e.hasFreeSpinsLeft ? nextFreeSpin : next;
+    } else {
+        if (view->freeSpinBox) view->freeSpinBox->forceCloseBox();
+        state = next;
+    }
+    nextFrame();
+}
+
+void GeneralShowImpl::stepNextFreeSpin(bool payOut, int allLines) {
+    if (NetworkData::spinResponse->lineWin < 0) {
+        if (payOut && !EvaluatorImpl::Instance->isFreeSpinRound) settleGold();
+        state = -1;
+        runAction(DelayCallFunc::create(kFreeSpinGapTime, [this] {
+            if (control) control->onSpinStart(0, 0);
+        }));
+    } else {
+        state = allLines;
+        showView->showAllLines();
+    }
+}
+
+void GeneralShowImpl::stepAllLinesFreeSpin(bool payOut) {
+    showView->stopAllLines();
+    if (payOut && !EvaluatorImpl::Instance->isFreeSpinRound) settleGold();
+    state = -1;
+    runAction(DelayFrame::create(1, [this] {
+        if (control) control->onSpinStart(0, 0);
+    }));
+}
+
+void GeneralShowImpl::stepSettle(int line) {
+    settle();
+    state = line;
+    onShowFinished();
+    if (running && !NetworkData::spinResponse->lineWinInfo.empty()) nextFrame();
+}
+
+void GeneralShowImpl::stepLine(int gap) {
+    state = gap;
+    showNormalLine();
+}
+
+void GeneralShowImpl::stepLineGap(int line) {
+    state = line;
+    showNormalLineFinished();
+}
+
+void GeneralShowImpl::dispatchCenter() {
+    if (!dispatchable(kIllegalDispatch)) return;
     switch (state) {
-        case kStart:
-            balancePending = true;
-            UserData::addtionGetGold = 0;
-            UserData::addtionGetDiamond = 0;
-            state = kJackpot;
-            nextFrame();
-            break;
-        case kJackpot:
-            if (e.hasJackpot) {
-                setInfo("Jackpot: " + Utils::formatNumber(truncated<long long>(r.jackpotWin)));
-                state = kJackpotDialog;
-                showView->showJackpots();
-            } else {
-                state = kBonus;
-                nextFrame();
-            }
-            break;
-        case kJackpotDialog:
-            showView->stopJackpots();
-            state = kBonus;
-            showDialog(view->jackpotDialog);
-            break;
-        case kBonus:
-            if (e.hasBonusGame) {
-                setInfo("Bonus Game Times: " + Utils::formatNumber(r.bonusTimes));
-                state = kBonusGame;
-                if (champBonusDisplay) {
-                    showView->champShowBonuses();
-                } else {
-                    showView->showBonuses();
-                }
-            } else {
-                state = kCelebration;
-                nextFrame();
-            }
-            break;
-        case kBonusGame:
-            if (champBonusDisplay) {
-                showView->champStopBonuses();
-            } else {
-                showView->stopBonuses();
-            }
-            resumeAfterBonus = true;
-            state = kCelebration;
-            GameManager::gotoBonusGame(r.bonusSceneID);
-            break;
-        case kCelebration:
-            state = kLevelUp;
-            if (e.hasJackpot || e.hasBonusGame) {
-                nextFrame();
-            } else if (EvaluatorImpl::isFruitSpecial()) {
-                setInfo("Special Win: " + Utils::formatNumber(r.spinWin));
-                showDialog(SceneType::getCurrentIndex() == kVenueWithFruitDialog ? view->fruitSpecialDialog
-                                                                                 : view->specialWinDialog);
-            } else if (e.isMegaWin) {
-                setInfo("Mega Win: " + Utils::formatNumber(r.spinWin));
-                showDialog(view->megaWinDialog);
-            } else if (e.isBigWin) {
-                setInfo("Big Win: " + Utils::formatNumber(r.spinWin));
-                showDialog(view->bigWinDialog);
-            } else if (e.isFiveOfAKind) {
-                setInfo("Five of a Kind: ");
-                showDialog(view->fiveOfAKindDialog);
-            } else {
-                nextFrame();
-            }
-            break;
+        case kStart: stepStart(kJackpot); break;
+        case kJackpot: stepJackpot(kJackpotDialog, kBonus); break;
+        case kJackpotDialog: stepJackpotDialog(kBonus); break;
+        case kBonus: stepBonus(champBonusDisplay, kBonusGame, kCelebration); break;
+        case kBonusGame: stepBonusGame(champBonusDisplay, kCelebration); break;
+        case kCelebration: stepCelebration(CelebrationRule{}, kLevelUp); break;
         case kLevelUp:
             view->showResult();
-            if (e.hasLevelUp) {
-                state = kMission;
-                showDialog(view->levelUpDialog);
-            } else if (!missionStep.open(*this, view)) {
-                state = kFreeSpins;
-                nextFrame();
-            }
+            stepLevelUp(true, kMission, kFreeSpins);
             break;
-        case kMission:
-            state = kFreeSpins;
-            if (!missionStep.open(*this, view)) nextFrame();
-            break;
-        case kFreeSpins:
-            UserData::totalWin += r.spinWin;
-            showWin(UserData::totalWin);
-            if (e.hasNewFreeSpins) {
-                setInfo("Free Spin Times: " + std::to_string(r.freeSpinTimes));
-                state = kFreeSpinDialog;
-                showView->showScatters();
-            } else {
-                state = kFreeSpinBox;
-                nextFrame();
-            }
-            break;
-        case kFreeSpinDialog:
-            showView->stopScatters();
-            state = kFreeSpinBox;
-            showDialog(view->freeSpinDialog);
-            break;
-        case kFreeSpinBox:
-            if (e.hasFreeSpinsLeft || e.isFreeSpinRound) {
-                const int seriesWin = truncated<int>(r.freeSpinTotalWin);
-                if (view->freeSpinBox) view->freeSpinBox->setSpinLeft(r.freeSpinLeft, seriesWin);
-                showWin(seriesWin);
-                state = e.hasFreeSpinsLeft ? kNextFreeSpin : kSettle;
-            } else {
-                if (view->freeSpinBox) view->freeSpinBox->forceCloseBox();
-                state = kSettle;
-            }
-            nextFrame();
-            break;
-        case kNextFreeSpin:
-            if (r.lineWin < 0) {
-                if (!e.isFreeSpinRound) settleGold();
-                state = -1;
-                runAction(DelayCallFunc::create(kFreeSpinGapTime, [this] {
-                    if (control) control->onSpinStart(0, 0);
-                }));
-            } else {
-                state = kAllLinesFreeSpin;
-                showView->showAllLines();
-            }
-            break;
-        case kAllLinesFreeSpin:
-            showView->stopAllLines();
-            if (!e.isFreeSpinRound) settleGold();
-            state = -1;
-            runAction(DelayFrame::create(1, [this] {
-                if (control) control->onSpinStart(0, 0);
-            }));
-            break;
-        case kSettle:
-            settle();
-            state = kLine;
-            onShowFinished();
-            if (running && !r.lineWinInfo.empty()) nextFrame();
-            break;
-        case kLine:
-            state = kLineGap;
-            showNormalLine();
-            break;
-        case kLineGap:
-            state = kLine;
-            showNormalLineFinished();
-            break;
+        case kMission: stepMission(true, kFreeSpins); break;
+        case kFreeSpins: stepFreeSpins(kFreeSpinDialog, kFreeSpinBox); break;
+        case kFreeSpinDialog: stepFreeSpinDialog(kFreeSpinBox); break;
+        case kFreeSpinBox: stepFreeSpinBox(false, kNextFreeSpin, kSettle); break;
+        case kNextFreeSpin: stepNextFreeSpin(true, kAllLinesFreeSpin); break;
+        case kAllLinesFreeSpin: stepAllLinesFreeSpin(true); break;
+        case kSettle: stepSettle(kLine); break;
+        case kLine: stepLine(kLineGap); break;
+        case kLineGap: stepLineGap(kLine); break;
         default:
             logx::error("win presentation step %d unknown", state);
             break;

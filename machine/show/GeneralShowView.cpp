@@ -4,6 +4,11 @@
 #include <cstddef>
 #include <string>
 
+#include "core/data/Constant.h"
+#include "core/data/UserData.h"
+#include "core/fly/FlyingExp.h"
+#include "core/log/logx.h"
+#include "core/topbar/TopPanel.h"
 #include "machine/catalog/SceneType.h"
 #include "machine/catalog/SourceTable.h"
 #include "machine/control/GameBaseControl.h"
@@ -13,11 +18,14 @@
 #include "machine/lines/FrameImpl.h"
 #include "machine/lines/LineImpl.h"
 #include "machine/reel/ItemImpl.h"
+#include "machine/reel/ItemXpWord.h"
+#include "machine/spin/GeneralSpinImpl.h"
 #include "machine/view/GameBaseView.h"
 #include "net/NetworkData.h"
 #include "platform/actions/ActionEase.h"
 #include "platform/actions/ActionInstant.h"
 #include "platform/actions/ActionInterval.h"
+#include "platform/director/Director.h"
 #include "platform/scene/LayerColor.h"
 #include "platform/scene/Sprite.h"
 #include "platform/skeleton/SkeletonAnimation.h"
@@ -414,4 +422,63 @@ void GeneralShowView::stopScatters() {
             if (symbolAt(reel, row) == kFirstSpecial + kScatterKind) stopItem(reel, row);
         }
     }
+}
+
+void GeneralShowView::showExpAdd() {
+    const auto reply = NetworkData::spinResponse;
+    if (!reply) return;
+    float first = kLongestExpFlight + 1;
+    for (int reel = 0; reel < reelCount; ++reel) {
+        for (int row = 0; row < rowsOf(reel); ++row) {
+            if (symbolAt(reel, row) != Constant::EXP_ADD_ITEM) continue;
+            showItem(reel, row, kExpKind, 0);
+            ItemImpl* cell = cellAt(reel, row);
+            if (screen->flyingExp && cell && cell->getParent()) {
+                const engine::Vec2 from = cell->getParent()->convertToWorldSpace(cell->getPosition());
+                first = std::min(first, screen->flyingExp->showExp(from));
+            }
+        }
+    }
+    runWait(kExpKind);
+    UserData::experience = reply->experience;
+    TopPanel::getInstance()->updateExp(first > kLongestExpFlight ? -1 : first);
+}
+
+void GeneralShowView::stopExpAdd() {
+    for (int reel = 0; reel < reelCount; ++reel) {
+        for (int row = 0; row < rowsOf(reel); ++row) {
+            if (symbolAt(reel, row) == Constant::EXP_ADD_ITEM) stopItem(reel, row);
+        }
+    }
+}
+
+void GeneralShowView::addItemXpNode(int symbol) {
+    for (int reel = 0; reel < reelCount; ++reel) {
+        for (int row = 0; row < rowsOf(reel); ++row) {
+            if (ItemImpl* cell = cellAt(reel, row)) cell->setAddtionNodeAndIndex(ItemXpWord::create(), symbol);
+        }
+    }
+}
+
+void GeneralShowView::updateItem(int row, int reel) {
+    if (reel >= 0 && reel < reelCount && row >= 0 && row < rowsOf(reel)) {
+        const engine::Vec2 from = cellAt(reel, row) ? cellAt(reel, row)->getPosition() + screen->showCellLayer->getPosition()
+                                                    : screen->showCellLayer->getPosition();
+        const float width = engine::Director::getInstance()->getWinSize().width;
+        for (const float to : {-kDartOffWindow, width + kDartOffWindow}) {
+            engine::Sprite* dart = engine::Sprite::createWithSpriteFrameName(kDartFrame);
+            if (!dart) continue;
+            dart->setPosition(from);
+            screen->addChild(dart, kDartZOrder);
+            // Both darts take the time of a throw to the right, whichever way they go.
+            const float flight = width > 0 ? (width - from.x + kDartOffWindow) / width * kDartWindowTime : 0;
+            dart->runAction(engine::Sequence::create(
+                engine::Spawn::create(engine::RotateBy::create(kDartTurnTime, kDartTurn),
+                                      engine::MoveTo::create(flight, engine::Vec2(to, from.y)), nullptr),
+                engine::DelayTime::create(kDartStay), engine::RemoveSelf::create(), nullptr));
+        }
+    } else {
+        logx::warn("no wild at reel %d, row %d to throw darts from", reel, row);
+    }
+    if (auto* reels = dynamic_cast<GeneralSpinImpl*>(spin)) reels->updateItem(row);
 }

@@ -38,6 +38,18 @@ public:
     static constexpr int kScatterKind = 1;
     static constexpr int kBonusKind = 2;
     static constexpr int kJackpotKind = 3;
+    static constexpr int kExpKind = 4;
+    // A flight of experience stars longer than this is taken for none.
+    static constexpr float kLongestExpFlight = 10;
+    // The darts: their turn (1080 degrees in 0.6 s), how far off the window they land, the time of a
+    // flight across the whole window, and how long they stay after landing.
+    static constexpr float kDartTurn = 1080;
+    static constexpr float kDartTurnTime = 0.6f;
+    static constexpr float kDartOffWindow = 100;
+    static constexpr float kDartWindowTime = 1.2f;
+    static constexpr float kDartStay = 0.5f;
+    static constexpr int kDartZOrder = 10;
+    static constexpr const char* kDartFrame = "dart.png";
     // The ordinary line's highlight time, and what every wait adds to its highlight.
     static constexpr float kOrdinaryTime = 1.8f;
     static constexpr float kWaitExtra = 0.1f;
@@ -70,6 +82,16 @@ public:
     void champStopBonuses();
     void showScatters();
     void stopScatters();
+    // The experience symbols of the result light and, when the screen has its experience stars, fly
+    // their reward to the top bar, whose experience bar then moves to the result's experience as the
+    // first stars land; the experience symbol's highlight is waited out.
+    void showExpAdd();
+    void stopExpAdd();
+    // Every show cell carries the experience words on cells of the symbol.
+    void addItemXpNode(int symbol);
+    // The cascade: two darts thrown from the wild at (reel, row), one to each side off the window,
+    // and the row cleared on every reel as they go.
+    void updateItem(int row, int reel);
 
     // The kind of an ordinary line (the first after the venue's specials), and a kind's highlight time.
     int ordinaryKind() const { return specialItemCount; }

@@ -6,10 +6,13 @@
 #include "machine/venues/AquariumControl.h"
 #include "machine/venues/BlackmarketControl.h"
 #include "machine/venues/CarnieControl.h"
+#include "machine/venues/CinemaControl.h"
 #include "machine/venues/CircusTroupeControl.h"
 #include "machine/venues/CruiseShipControl.h"
 #include "machine/venues/FruitMachineControl.h"
 #include "machine/venues/GardenControl.h"
+#include "machine/venues/GymnasiumControl.h"
+#include "machine/venues/NinjaControl.h"
 #include "machine/venues/SupermarketControl.h"
 #include "machine/venues/VenueAssembly.h"
 #include "machine/venues/WineBarControl.h"
@@ -31,6 +34,7 @@ constexpr Row kControllers[] = {
     {0, &make<CircusTroupeControl>},  {3, &make<FruitMachineControl>}, {7, &make<WineBarControl>},
     {10, &make<AquariumControl>},     {11, &make<CruiseShipControl>},  {12, &make<CarnieControl>},
     {13, &make<SupermarketControl>},  {14, &make<GardenControl>},      {15, &make<BlackmarketControl>},
+    {2, &make<CinemaControl>},        {5, &make<GymnasiumControl>},    {9, &make<NinjaControl>},
 };
 
 const Row* find(int sceneId) {

@@ -5,7 +5,10 @@
 #include "machine/control/GameBaseControl.h"
 #include "machine/control/GameBaseShow.h"
 #include "machine/control/GameBaseSpin.h"
+#include "machine/show/ChampionShowImpl.h"
 #include "machine/show/GeneralShowImpl.h"
+#include "machine/show/HasexpShowImpl.h"
+#include "machine/show/NinjaShowImpl.h"
 #include "machine/spin/CasinoSpinImpl.h"
 #include "machine/spin/GeneralSpinImpl.h"
 #include "machine/spin/NinjaSpinImpl.h"
@@ -37,9 +40,12 @@ std::map<SpinKind, VenueAssembly::SpinPart> VenueAssembly::spins = {
     {SpinKind::ninja, {&NinjaSpinImpl::create, nullptr}},
     {SpinKind::casino, {&CasinoSpinImpl::create, nullptr}},
 };
-// The variants and the big-icon, card and tournament presentations join as they are built.
+// The big-icon and card presentations join as they are built.
 std::map<ShowKind, VenueAssembly::ShowPart> VenueAssembly::shows = {
     {ShowKind::general, {&GeneralShowImpl::create, &touchStandardShow}},
+    {ShowKind::hasexp, {&HasexpShowImpl::create, nullptr}},
+    {ShowKind::ninja, {&NinjaShowImpl::create, nullptr}},
+    {ShowKind::champion, {&ChampionShowImpl::create, nullptr}},
 };
 
 const VenueAssembly::ScreenMaker& VenueAssembly::screenMaker(ScreenKind kind) {

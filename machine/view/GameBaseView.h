@@ -80,6 +80,9 @@ public:
     virtual void setPaytablePageOffsetY(float y) {}
     // The experience venues' hint of what a spin earns, made once, right after the build.
     virtual void showExpChangeHint() {}
+    // The cascade's count of bonus games won so far in a chain of results, and its end.
+    virtual void showBonusRate(int bonusTimes) {}
+    virtual void dismissBonusRate() {}
 
     // Indexed by the rows of a reel: 3, 4 and 5 hold the reels' cells, 0 the big-icon block.
     std::array<engine::Node*, 7> reelLayers{};

@@ -17,11 +17,16 @@
 #include "machine/venues/AquariumControl.h"
 #include "machine/venues/BlackmarketControl.h"
 #include "machine/venues/CarnieControl.h"
+#include "machine/venues/CinemaControl.h"
 #include "machine/venues/CircusTroupeControl.h"
 #include "machine/venues/ControlFactory.h"
 #include "machine/venues/CruiseShipControl.h"
 #include "machine/venues/FruitMachineControl.h"
+#include "machine/venues/Champion00Control.h"
+#include "machine/venues/Champion01Control.h"
 #include "machine/venues/GardenControl.h"
+#include "machine/venues/GymnasiumControl.h"
+#include "machine/venues/NinjaControl.h"
 #include "machine/venues/SupermarketControl.h"
 #include "machine/venues/VenueAssembly.h"
 #include "machine/venues/WineBarControl.h"
@@ -138,6 +143,10 @@ protected:
                 journal.push_back(std::string("show touched, ") + (show.getParent() ? "a child" : "no child"));
             }};
         VenueAssembly::shows[ShowKind::hasexp] = VenueAssembly::shows[ShowKind::general];
+        VenueAssembly::shows[ShowKind::ninja] = VenueAssembly::shows[ShowKind::general];
+        VenueAssembly::shows[ShowKind::champion] = VenueAssembly::shows[ShowKind::general];
+        VenueAssembly::spins[SpinKind::ninja] = VenueAssembly::spins[SpinKind::general];
+        VenueAssembly::screens.champion = &StandInScreen::create;
     }
     static StandInControl* build(int venue) {
         StandInControl::venue = venue;
@@ -266,6 +275,7 @@ TEST_F(VenueAssemblyTest, EachAssembledVenueHasItsOwnControllerAndTheOthersNone)
         {0, &is<CircusTroupeControl>}, {3, &is<FruitMachineControl>}, {7, &is<WineBarControl>},
         {10, &is<AquariumControl>},    {11, &is<CruiseShipControl>},  {12, &is<CarnieControl>},
         {13, &is<SupermarketControl>}, {14, &is<GardenControl>},      {15, &is<BlackmarketControl>},
+        {2, &is<CinemaControl>},       {5, &is<GymnasiumControl>},    {9, &is<NinjaControl>},
     };
     for (const auto& a : assembled) {
         SCOPED_TRACE(a.venue);
@@ -277,7 +287,8 @@ TEST_F(VenueAssemblyTest, EachAssembledVenueHasItsOwnControllerAndTheOthersNone)
         EXPECT_NE(control->view, nullptr);
     }
     engine::SystemLog::takeCaptured();
-    for (const int venue : {1, 2, 4, 5, 6, 8, 9, 1000, 1001}) {
+    // The tournament machines can be made (below), but join the table with their screen.
+    for (const int venue : {1, 4, 6, 8, 1000, 1001}) {
         SCOPED_TRACE(venue);
         SceneType::setCurrentIndex(venue);
         EXPECT_FALSE(ControlFactory::isAssembled(venue));
@@ -286,6 +297,10 @@ TEST_F(VenueAssemblyTest, EachAssembledVenueHasItsOwnControllerAndTheOthersNone)
         ASSERT_FALSE(logged.empty());
         EXPECT_EQ(logged.back().text, "null control while creating, sceneId:" + std::to_string(venue));
     }
+    SceneType::setCurrentIndex(1000);
+    EXPECT_NE(Champion00Control::create(), nullptr);
+    SceneType::setCurrentIndex(1001);
+    EXPECT_NE(Champion01Control::create(), nullptr);
     SceneType::setCurrentIndex(0);
 }
 
