@@ -5,6 +5,7 @@
 #include "machine/control/GameBaseControl.h"
 #include "machine/control/GameBaseShow.h"
 #include "machine/control/GameBaseSpin.h"
+#include "machine/show/CasinoShowImpl.h"
 #include "machine/show/GeneralShowImpl.h"
 #include "machine/spin/CasinoSpinImpl.h"
 #include "machine/spin/GeneralSpinImpl.h"
@@ -40,6 +41,7 @@ std::map<SpinKind, VenueAssembly::SpinPart> VenueAssembly::spins = {
 // The variants and the big-icon, card and tournament presentations join as they are built.
 std::map<ShowKind, VenueAssembly::ShowPart> VenueAssembly::shows = {
     {ShowKind::general, {&GeneralShowImpl::create, &touchStandardShow}},
+    {ShowKind::casino, {&CasinoShowImpl::create, nullptr}},
 };
 
 const VenueAssembly::ScreenMaker& VenueAssembly::screenMaker(ScreenKind kind) {

@@ -80,6 +80,8 @@ public:
     virtual void setPaytablePageOffsetY(float y) {}
     // The experience venues' hint of what a spin earns, made once, right after the build.
     virtual void showExpChangeHint() {}
+    // The card screen offers its guess game after a spin that granted it.
+    virtual void showGuessButton() {}
 
     // Indexed by the rows of a reel: 3, 4 and 5 hold the reels' cells, 0 the big-icon block.
     std::array<engine::Node*, 7> reelLayers{};
