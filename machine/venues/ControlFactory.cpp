@@ -6,6 +6,7 @@
 #include "machine/venues/AquariumControl.h"
 #include "machine/venues/BlackmarketControl.h"
 #include "machine/venues/CarnieControl.h"
+#include "machine/venues/CasinoControl.h"
 #include "machine/venues/CircusTroupeControl.h"
 #include "machine/venues/CruiseShipControl.h"
 #include "machine/venues/FruitMachineControl.h"
@@ -31,6 +32,7 @@ constexpr Row kControllers[] = {
     {0, &make<CircusTroupeControl>},  {3, &make<FruitMachineControl>}, {7, &make<WineBarControl>},
     {10, &make<AquariumControl>},     {11, &make<CruiseShipControl>},  {12, &make<CarnieControl>},
     {13, &make<SupermarketControl>},  {14, &make<GardenControl>},      {15, &make<BlackmarketControl>},
+    {6, &make<CasinoControl>},
 };
 
 const Row* find(int sceneId) {
