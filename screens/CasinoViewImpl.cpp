@@ -5,52 +5,35 @@
 #include <string>
 
 #include "core/audio/MusicPlayer.h"
-#include "core/data/Constant.h"
 #include "core/data/LocalData.h"
 #include "core/data/UserData.h"
-#include "core/fly/AllFlyingManager.h"
-#include "core/fly/FlyingGold.h"
-#include "core/log/logx.h"
 #include "core/navigation/GameManager.h"
 #include "core/screen/GraphicsUtil.h"
 #include "core/screen/ScreenAdapter.h"
-#include "core/text/FontManager.h"
-#include "core/text/TextSprite.h"
 #include "core/topbar/TopPanel.h"
-#include "core/tutorial/TutorialManager.h"
 #include "core/utils/RandomUtil.h"
 #include "core/utils/Utils.h"
-#include "core/widgets/HoldMenuItem.h"
 #include "machine/catalog/SceneType.h"
 #include "machine/control/GameBaseControl.h"
-#include "net/ErrorDialog.h"
 #include "net/NetworkData.h"
 #include "platform/actions/ActionEase.h"
 #include "platform/actions/ActionInstant.h"
 #include "platform/actions/ActionInterval.h"
 #include "platform/actions/CardinalSplineTo.h"
 #include "platform/base/Create.h"
-#include "platform/events/EventDispatcher.h"
-#include "platform/events/EventListener.h"
 #include "platform/labels/Label.h"
-#include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Sprite.h"
 #include "platform/ui/ParticleSystemQuad.h"
 #include "screens/Card.h"
-#include "screens/PaytableDialog.h"
 #include "screens/ScreenOverlays.h"
+#include "screens/ScreenSetup.h"
 
 namespace {
 
 constexpr const char* kTablePicture = "game/06SRC/gamebg07.png";
 
 engine::Sprite* frameSprite(const char* name) { return engine::Sprite::createWithSpriteFrameName(name); }
-
-engine::MenuItemSprite* makeButton(const char* normal, const char* pressed, const engine::MenuItem::Callback& callback) {
-    return engine::MenuItemSprite::create(frameSprite(normal), frameSprite(pressed),
-                                          GraphicsUtil::setGray(frameSprite(normal)), callback);
-}
 
 void playEffect(const char* name) { MusicPlayer::getInstance()->playEffect(name); }
 
@@ -68,10 +51,7 @@ CasinoViewImpl* CasinoViewImpl::create(GameBaseControl* control) {
 
 CasinoViewImpl::~CasinoViewImpl() {
     ScreenOverlays::release(this);
-    if (paytableDialog) {
-        paytableDialog->release();
-        paytableDialog = nullptr;
-    }
+    ScreenSetup::releaseDialogs(this);
 }
 
 engine::Vec2 CasinoViewImpl::tableOffset(int index) {
@@ -109,51 +89,29 @@ void CasinoViewImpl::createBg() {
 }
 
 void CasinoViewImpl::createButton() {
-    payTableButton = makeButton("paytable_up.png", "paytable_down.png", [this](engine::Ref* s) { clickPaytableButton(s); });
-    subBetButton = makeButton("subbet_up.png", "subbet_down.png", [this](engine::Ref* s) { clickSubBetButton(s); });
-    addBetButton = makeButton("addbet_up.png", "addbet_down.png", [this](engine::Ref* s) { clickAddBetButton(s); });
-    maxBetButton = makeButton("maxbet_up.png", "maxbet_down.png", [this](engine::Ref* s) { clickMaxBetButton(s); });
+    ScreenSetup::PlayButtonHandlers on;
+    on.payTable = [this](engine::Ref* s) { clickPaytableButton(s); };
+    on.subBet = [this](engine::Ref* s) { clickSubBetButton(s); };
+    on.addBet = [this](engine::Ref* s) { clickAddBetButton(s); };
+    on.maxBet = [this](engine::Ref* s) { clickMaxBetButton(s); };
+    on.spin = [this](engine::Ref* s) { clickSpinButton(s); };
+    on.holdSpin = [this](engine::Ref* s) { holdSpineButton(s); };
+    on.autoSpin = [this](engine::Ref* s) { clickAutoSpinButton(s); };
+    ScreenSetup::createPlayButtons(this, on);
     // The disabled spin button is the grey pressed picture here.
-    spinButton = HoldMenuItem::create(frameSprite("spin_up.png"), frameSprite("spin_down.png"),
-                                      GraphicsUtil::setGray(frameSprite("spin_down.png")),
-                                      [this](engine::Ref* s) { clickSpinButton(s); },
-                                      [this](engine::Ref* s) { holdSpineButton(s); });
-    autoSpinButton = makeButton("auto_up.png", "auto_down.png", [this](engine::Ref* s) { clickAutoSpinButton(s); });
+    if (auto* spin = dynamic_cast<engine::MenuItemSprite*>(spinButton)) spin->setDisabledImage(GraphicsUtil::setGray(frameSprite("spin_down.png")));
     guessButton = engine::MenuItemSprite::create(frameSprite("casino_guess.png"),
                                                  GraphicsUtil::setGray(frameSprite("casino_guess.png")),
                                                  GraphicsUtil::setGray(frameSprite("casino_guess.png")),
                                                  [this](engine::Ref* s) { clickGuessButton(s); });
-
-    const struct {
-        engine::MenuItem* item;
-        const char* name;
-        float x, y;
-    } placed[] = {
-        {payTableButton, "payTableButton", 122, 66}, {subBetButton, "subBetButton", 206, 57},
-        {addBetButton, "addBetButton", 305, 57},     {spinButton, "spinButton", 820, 74},
-        {maxBetButton, "maxBetButton", 700, 64},     {guessButton, "guessButton", 570, 120},
-        {autoSpinButton, "autoSpinButton", 820, 74},
-    };
-    auto* menu = engine::Menu::create();
-    menu->setName("buttons");
-    menu->setPosition(engine::Vec2(0, 0));
-    addChild(menu, kMenuZ);
-    auto* autoMenu = engine::Menu::create();
-    autoMenu->setName("autoButtons");
-    autoMenu->setPosition(engine::Vec2(0, 0));
-    addChild(autoMenu, kMenuZ);
-    for (const auto& p : placed) {
-        if (!p.item) continue;
-        p.item->setName(p.name);
-        p.item->setPosition(ScreenAdapter::getPosition(p.x, p.y));
-        (p.item == autoSpinButton ? autoMenu : menu)->addChild(p.item);
-    }
-    if (autoSpinButton) {
-        autoSpinButton->setVisible(false);
-        autoSpinButton->setEnabled(false);
-    }
     if (guessButton) {
+        guessButton->setName("guessButton");
         guessButton->setScale(kGuessScale);
+        guessButton->setPosition(ScreenAdapter::getPosition(570, 120));
+    }
+    ScreenSetup::addButtonMenus(this, {payTableButton, subBetButton, addBetButton, spinButton, maxBetButton, guessButton},
+                                kMenuZ);
+    if (guessButton) {
         guessCircle = frameSprite("casino_circle.png");
         if (guessCircle) {
             guessCircle->setName("guessCircle");
@@ -166,36 +124,7 @@ void CasinoViewImpl::createButton() {
 }
 
 void CasinoViewImpl::createLabel() {
-    lineBetLabel = FontManager::createGoldNum();
-    totalBetLabel = FontManager::createGoldNum();
-    winLabel = engine::Label::create();
-    const struct {
-        engine::Node* label;
-        const char* name;
-        float x;
-    } counters[] = {
-        {lineBetLabel, "lineBetLabel", 256},
-        {totalBetLabel, "totalBetLabel", 409},
-        {winLabel, "winLabel", 565},
-    };
-    for (const auto& c : counters) {
-        if (!c.label) continue;
-        c.label->setName(c.name);
-        c.label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        c.label->setPosition(ScreenAdapter::getPosition(c.x, 55));
-        addChild(c.label, kLabelZ);
-    }
-    infoLabel = engine::Label::createWithBMFont(Constant::labelFontNormal, "Good Luck!");
-    if (infoLabel) {
-        infoLabel->setName("infoLabel");
-        infoLabel->setColor(Constant::numberColor);
-        infoLabel->setPosition(ScreenAdapter::getPosition(489, 123));
-        infoLabel->setVisible(false);
-        addChild(infoLabel, kLabelZ);
-    }
-    if (winLabel) {
-        if (FlyingGold* gold = AllFlyingManager::getInstance()->getFlyingGold()) gold->setStartPosition(winLabel->getPosition());
-    }
+    ScreenSetup::createCounters(this, kLabelZ);
     UserData::checkBetId();
     UserData::refreshBet();
     updateLabel();
@@ -240,46 +169,20 @@ void CasinoViewImpl::createBatch() {
 
 void CasinoViewImpl::createDialog() {
     ScreenOverlays::createCelebrations(this);
-    if (auto* table = PaytableDialog::create(this, Constant::dialogzOrder)) {
-        table->retain();
-        paytableDialog = table;
-    }
+    ScreenSetup::createPaytable(this);
 }
 
 void CasinoViewImpl::listenToKeys() {
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyPressed = [](engine::EventKeyboard::KeyCode, engine::Event*) {};
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) { clickBackMenu(code, event); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    ScreenSetup::listenToBackKey(this, [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
+        clickBackMenu(code, event);
+    });
 }
 
-void CasinoViewImpl::borrowSharedLayers() {
-    TopPanel* top = TopPanel::getInstance();
-    top->setParentAndzOrder(this, Constant::topPanelzOrder);
-    top->setOptionButton([this](engine::Ref*) { leave(); }, 2);
-    AllFlyingManager::getInstance()->setParentAndzOrder(this, Constant::dialogzOrder + 1);
-}
+void CasinoViewImpl::borrowSharedLayers() { ScreenSetup::borrowSharedLayers(this); }
 
-void CasinoViewImpl::leave() {
-    if (control) control->onEnded();
-    GameManager::gotoLumenvale(SceneType::getWorldIdBySceneId(SceneType::getCurrentIndex()), true);
-}
 
 void CasinoViewImpl::clickBackMenu(engine::EventKeyboard::KeyCode code, engine::Event*) {
-    using Key = engine::EventKeyboard::KeyCode;
-    if (code != Key::KEY_BACK && code != Key::KEY_BACKSPACE) return;
-    if (ErrorDialog::_sharedInstance && ErrorDialog::_sharedInstance->isSpinning()) return;
-    if (TutorialManager* tutorial = TutorialManager::getInstance(); tutorial && tutorial->running) return;
-    TopPanel* top = TopPanel::getInstance();
-    if (DialogDelegate* shop = top->getShopDialog(); shop && shop->isShown()) {
-        shop->dismiss();
-        return;
-    }
-    if (paytableDialog && paytableDialog->isShown()) {
-        paytableDialog->dismiss();
-        return;
-    }
-    if (auto* option = top->getOptionButton(); option && option->isEnabled()) leave();
+    ScreenSetup::handleBackKey(this, code);
 }
 
 void CasinoViewImpl::onEnter() {
@@ -317,15 +220,9 @@ void CasinoViewImpl::updateLabel() {
 }
 
 void CasinoViewImpl::updateBetLabel() {
+    // Every venue id keeps its bet here; nothing else hears of the change.
     LocalData::getInstance().saveBetId(UserData::betId);
-    if (auto* line = dynamic_cast<TextSprite*>(lineBetLabel)) {
-        line->setString(Utils::formatNumber(UserData::bets));
-        Utils::CheckWordWidth(line, kLineBetWidth, 1);
-    }
-    if (auto* total = dynamic_cast<TextSprite*>(totalBetLabel)) {
-        total->setString(Utils::formatNumber(UserData::totalBet));
-        Utils::CheckWordWidth(total, kCounterWidth, 1);
-    }
+    ScreenSetup::showBetCounters(this);
 }
 
 void CasinoViewImpl::onSpinStart() {
@@ -340,26 +237,9 @@ void CasinoViewImpl::onSpinStart() {
     collect();
 }
 
-void CasinoViewImpl::onSpinFinished() {
-    const std::string win = Utils::formatNumber(UserData::totalWin);
-    if (winLabel) {
-        winLabel->setString(win);
-        Utils::CheckWordWidth(winLabel, kCounterWidth, 1);
-    }
-    if (infoLabel) infoLabel->setString("Total Win: " + win);
-}
+void CasinoViewImpl::onSpinFinished() { ScreenSetup::showTotalWin(this); }
 
-void CasinoViewImpl::setButtonEnabled(bool enabled) {
-    if (enabled == buttonEnabled) return;
-    for (engine::MenuItem* button : {subBetButton, addBetButton, maxBetButton, spinButton}) {
-        if (button) button->setEnabled(enabled);
-    }
-    if (auto* mission = dynamic_cast<engine::MenuItem*>(missionButton)) mission->setEnabled(enabled);
-    if (TopPanel* top = TopPanel::peekInstance()) {
-        if (auto* option = top->getOptionButton()) option->setEnabled(enabled);
-    }
-    buttonEnabled = enabled;
-}
+void CasinoViewImpl::setButtonEnabled(bool enabled) { ScreenSetup::setPlayButtonsEnabled(this, enabled); }
 
 void CasinoViewImpl::showParticle(const engine::Vec2& point) {
     if (!trailParticle) return;
@@ -524,10 +404,7 @@ void CasinoViewImpl::clickMaxBetButton(engine::Ref* sender) {
 
 void CasinoViewImpl::clickSpinButton(engine::Ref*) {
     playEffect("spin");
-    if (UserData::gold < UserData::totalBet) {
-        TopPanel::getInstance()->showNotNotEnoughMoney();
-        return;
-    }
+    if (!ScreenSetup::canPayBet()) return;
     if (control) control->onSpinStart(0, 0);
 }
 
@@ -543,14 +420,13 @@ void CasinoViewImpl::holdSpineButton(engine::Ref*) {
 
 void CasinoViewImpl::autoSpinStart() {
     playEffect("spin");
-    if (UserData::gold < UserData::totalBet) {
+    if (!ScreenSetup::canPayBet()) {
         if (autoSpinButton) {
             autoSpinButton->setVisible(false);
             autoSpinButton->setEnabled(false);
         }
         if (spinButton) spinButton->setVisible(true);
         autoSpin = false;
-        TopPanel::getInstance()->showNotNotEnoughMoney();
         return;
     }
     if (control) control->onSpinStart(0, 0);

@@ -24,7 +24,6 @@ public:
     static constexpr int kDeckCards = 10;
     static constexpr int kColumns = 5;
     static constexpr float kCounterWidth = 100;
-    static constexpr float kLineBetWidth = 60;
     // Deal: one card every 0.1 s, each flying 0.15 s.
     static constexpr float kDealGap = 0.1f;
     static constexpr float kDealMove = 0.15f;
@@ -110,6 +109,5 @@ private:
     void createDialog();
     void listenToKeys();
     void borrowSharedLayers();
-    void leave();
     void arrive(Card* card);
 };

@@ -16,8 +16,13 @@
 #include "core/screen/ScreenAdapter.h"
 #include "machine/catalog/SceneType.h"
 #include "machine/control/AbstractCasinoControl.h"
+#include "core/data/LocalData.h"
+#include "platform/audio/AudioLog.h"
 #include "platform/director/Director.h"
+#include "platform/events/EventDispatcher.h"
+#include "platform/events/EventListener.h"
 #include "platform/labels/Label.h"
+#include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
@@ -110,6 +115,60 @@ protected:
     lvtest::FakeShow* show = nullptr;
     std::vector<std::string> journal;
 };
+
+TEST_F(CasinoViewImplTest, TheStandardButtonsWithTheTablesGuessButtonLayersAndSilentBets) {
+    build();
+    // One menu in this order at z 200, the auto-spin button alone in another.
+    auto* menu = dynamic_cast<engine::Menu*>(screen->getChildByName("buttons"));
+    auto* autoMenu = dynamic_cast<engine::Menu*>(screen->getChildByName("autoButtons"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(autoMenu, nullptr);
+    const std::vector<engine::Node*> order{screen->payTableButton, screen->subBetButton, screen->addBetButton,
+                                           screen->spinButton, screen->maxBetButton, screen->guessButton};
+    EXPECT_EQ(menu->getChildren(), order);
+    EXPECT_EQ(menu->getLocalZOrder(), 200);
+    EXPECT_EQ(autoMenu->getChildren(), std::vector<engine::Node*>{screen->autoSpinButton});
+    EXPECT_EQ(autoMenu->getLocalZOrder(), 200);
+    EXPECT_EQ(screen->guessButton->getPosition(), ScreenAdapter::getPosition(570, 120));
+    EXPECT_FLOAT_EQ(screen->guessButton->getScale(), 0.7f);
+    EXPECT_EQ(screen->guessCircle->getPosition(), screen->guessButton->getPosition() + Vec2(-2, 4));
+    EXPECT_FLOAT_EQ(screen->guessCircle->getScale(), 0.7f);
+    EXPECT_EQ(screen->guessCircle->getLocalZOrder(), 201);
+    auto* spinItem = dynamic_cast<engine::MenuItemSprite*>(screen->spinButton);
+    ASSERT_NE(spinItem, nullptr);
+    auto* disabled = dynamic_cast<engine::Sprite*>(spinItem->getDisabledImage());
+    ASSERT_NE(disabled, nullptr);
+    EXPECT_EQ(disabled->getSourceName(), "spin_down.png");
+    // The card presentation's layers, hidden until it shows them.
+    const struct {
+        engine::Node* layer;
+        int z;
+        Vec2 at;
+    } layers[] = {{screen->lineLayer, 101, Vec2(0, 0)},
+                  {screen->backdropLayer, 102, ScreenAdapter::getPosition(200, 64)},
+                  {screen->frameLayer, 103, Vec2(0, 0)},
+                  {screen->showCellLayer, 104, Vec2(0, 0)}};
+    for (const auto& l : layers) {
+        ASSERT_NE(l.layer, nullptr) << l.z;
+        EXPECT_EQ(l.layer->getLocalZOrder(), l.z);
+        EXPECT_EQ(l.layer->getPosition(), l.at) << l.z;
+        EXPECT_FALSE(l.layer->isVisible()) << l.z;
+    }
+
+    // The bet buttons play nothing, save the bet and tell nobody.
+    int betChanges = 0;
+    auto* listener = engine::EventListenerCustom::create("betChange", [&betChanges](engine::EventCustom*) { ++betChanges; });
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+    engine::AudioLog::take();
+    screen->clickAddBetButton(nullptr);
+    screen->clickSubBetButton(nullptr);
+    EXPECT_TRUE(engine::AudioLog::take().empty());
+    UserData::betId = 2;
+    screen->updateBetLabel();
+    EXPECT_EQ(LocalData::getInstance().betId, 2);
+    EXPECT_EQ(betChanges, 0);
+    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+}
 
 TEST_F(CasinoViewImplTest, DealsFromTheDeckAndTurnsTheButtonsOnOnlyAtTheFirstDeal) {
     build();
