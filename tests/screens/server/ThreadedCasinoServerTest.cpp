@@ -125,14 +125,21 @@ TEST_F(CasinoServerTest, TenAutoSpinsEachSettleAtTheServersGold) {
     screen->holdSpineButton(nullptr);
     ASSERT_TRUE(screen->autoSpin);
     int checked = 0;
+    // The top bar comes to rest at the settled gold before the next spin takes its bet.
+    double target = -1;
+    bool shown = true;
     const bool ran = nettest::stepUntil(
         [&] {
             play();
+            if (target >= 0 && TopPanel::getInstance()->getGoldShown() == target) shown = true;
             if (spinsSent() > checked && settled() && allFaceUp()) {
+                EXPECT_TRUE(shown) << "before spin " << checked + 1 << " the top bar never showed " << target;
                 ++checked;
-                EXPECT_DOUBLE_EQ(UserData::gold, serverGold()) << "after spin " << checked;
+                target = serverGold();
+                shown = false;
+                EXPECT_DOUBLE_EQ(UserData::gold, target) << "after spin " << checked;
             }
-            return checked >= 10;
+            return checked >= 10 && shown;
         },
         std::chrono::milliseconds(120000));
     ASSERT_TRUE(ran) << "spins settled: " << checked << ", sent: " << spinsSent();
