@@ -7,6 +7,7 @@
 #include "core/audio/MusicPlayer.h"
 #include "core/data/LocalData.h"
 #include "core/data/UserData.h"
+#include "core/log/logx.h"
 #include "core/navigation/GameManager.h"
 #include "core/screen/GraphicsUtil.h"
 #include "core/screen/ScreenAdapter.h"
@@ -24,6 +25,7 @@
 #include "platform/labels/Label.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Sprite.h"
+#include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/ui/ParticleSystemQuad.h"
 #include "screens/Card.h"
 #include "screens/ScreenOverlays.h"
@@ -32,6 +34,7 @@
 namespace {
 
 constexpr const char* kTablePicture = "game/06SRC/gamebg07.png";
+constexpr const char* kTableAnimation = "game/06SRC/deco/bg";
 
 engine::Sprite* frameSprite(const char* name) { return engine::Sprite::createWithSpriteFrameName(name); }
 
@@ -70,6 +73,7 @@ bool CasinoViewImpl::initWithControl(GameBaseControl* owner) {
     createCards();
     createBatch();
     createDialog();
+    createSpine();
     MusicPlayer::getInstance()->playBackgroundMusic(true);
     scheduleUpdate();
     listenToKeys();
@@ -170,6 +174,20 @@ void CasinoViewImpl::createBatch() {
 void CasinoViewImpl::createDialog() {
     ScreenOverlays::createCelebrations(this);
     ScreenSetup::createPaytable(this);
+}
+
+void CasinoViewImpl::createSpine() {
+    const std::string base = kTableAnimation;
+    auto* animation = engine::SkeletonAnimation::createWithJsonFile(base + ".json", base + ".atlas", 1);
+    if (!animation) {
+        // The table plays on without its decoration.
+        logx::error("background animation %s not loaded", base.c_str());
+        return;
+    }
+    animation->setName("backgroundAnimation");
+    animation->setAnimation(0, "animation", true);
+    animation->setPosition(ScreenAdapter::center(0, 0));
+    addChild(animation, kSpineZ);
 }
 
 void CasinoViewImpl::listenToKeys() {

@@ -36,6 +36,7 @@ public:
     static constexpr float kColumnGap = 0.2f;
     static constexpr float kGuessScale = 0.7f;
     static constexpr float kCircleDegreesPerSecond = -240;
+    static constexpr int kSpineZ = 5;
     static constexpr int kCardZ = 100;
     static constexpr int kLineZ = 101;
     static constexpr int kBackdropPiecesZ = 102;
@@ -107,6 +108,8 @@ private:
     void createCards();
     void createBatch();
     void createDialog();
+    // The table's looping decoration.
+    void createSpine();
     void listenToKeys();
     void borrowSharedLayers();
     void arrive(Card* card);

@@ -139,6 +139,10 @@ TEST_F(CasinoViewImplTest, TheStandardButtonsWithTheTablesGuessButtonLayersAndSi
     auto* disabled = dynamic_cast<engine::Sprite*>(spinItem->getDisabledImage());
     ASSERT_NE(disabled, nullptr);
     EXPECT_EQ(disabled->getSourceName(), "spin_down.png");
+    const engine::Node* decoration = screen->getChildByName("backgroundAnimation");
+    ASSERT_NE(decoration, nullptr);
+    EXPECT_EQ(decoration->getLocalZOrder(), 5);
+    EXPECT_EQ(decoration->getPosition(), ScreenAdapter::center(0, 0));
     // The card presentation's layers, hidden until it shows them.
     const struct {
         engine::Node* layer;
