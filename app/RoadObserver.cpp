@@ -30,6 +30,8 @@
 #include "platform/scene/Sprite.h"
 #include "screens/AquariumSpecialWin.h"
 #include "screens/BigWinDialog.h"
+#include "screens/Card.h"
+#include "screens/CasinoViewImpl.h"
 #include "screens/FruitSpecialWinDialog.h"
 #include "screens/JackpotDialog.h"
 #include "screens/LevelUpDialog.h"
@@ -323,6 +325,8 @@ void RoadObserver::pollMachine() {
         reelsStopped_ = true;
         reelsAtRest_.clear();
         cascadeResult_ = 0;
+        cardsUp_ = false;
+        guessOffered_ = false;
         overlays_.clear();
     }
     if (machine == nullptr) return;
@@ -344,6 +348,10 @@ void RoadObserver::pollMachine() {
 }
 
 void RoadObserver::pollReels(GameBaseControl* machine) {
+    if (dynamic_cast<const CasinoViewImpl*>(machine->view) != nullptr) {
+        pollCards(machine);
+        return;
+    }
     // Standard reels are read one by one as each comes to rest.
     if (const auto* standard = dynamic_cast<const GeneralSpinImpl*>(machine->spin)) {
         reelsAtRest_.resize(static_cast<std::size_t>(standard->reelCount), true);
@@ -373,6 +381,29 @@ void RoadObserver::pollReels(GameBaseControl* machine) {
     const bool stopped = machine->spin == nullptr || machine->spin->stopped;
     if (stopped && !reelsStopped_) sink_("reels: " + describeReels(*machine->view));
     reelsStopped_ = stopped;
+}
+
+void RoadObserver::pollCards(GameBaseControl* machine) {
+    const auto& table = *static_cast<const CasinoViewImpl*>(machine->view);
+    // Up once every face shows and has finished turning.
+    const bool up = std::all_of(table.cards.begin(), table.cards.end(), [](const Card* card) {
+        return card != nullptr && card->faceUp && card->face != nullptr && card->face->isVisible() &&
+               card->face->getNumberOfRunningActions() == 0;
+    });
+    if (up && !cardsUp_) {
+        // By rows from the top, each card as its rank and suit number.
+        std::string rows;
+        for (int i = 0; i < CasinoViewImpl::kCards; ++i) {
+            const Card& face = *table.cards[static_cast<std::size_t>(i)]->face;
+            const bool rowStart = i % CasinoViewImpl::kColumns == 0;
+            rows += (i == 0 ? "" : rowStart ? " | " : " ") + std::to_string(face.rank) + "/" + std::to_string(face.suitNumber);
+        }
+        sink_("cards: " + rows);
+    }
+    cardsUp_ = up;
+    const bool offered = table.guessButton != nullptr && table.guessButton->isVisible();
+    if (offered && !guessOffered_) sink_("guess offered");
+    guessOffered_ = offered;
 }
 
 void RoadObserver::pollOverlays(GameBaseControl* machine) {

@@ -71,6 +71,8 @@ private:
     void pollTopBar();
     void pollMachine();
     void pollReels(GameBaseControl* machine);
+    // The card table: its fifteen cards once they have all turned up, and the guess button.
+    void pollCards(GameBaseControl* machine);
     void pollOverlays(GameBaseControl* machine);
     void report(std::string& last, const std::string& now, const std::string& prefix);
     void screenshot();
@@ -89,6 +91,8 @@ private:
     std::vector<bool> reelsAtRest_;
     // The cascade's result last reported as it began.
     int cascadeResult_ = 0;
+    bool cardsUp_ = false;
+    bool guessOffered_ = false;
     // Each overlay's last reported look while open; none while closed.
     std::map<std::string, std::optional<std::string>> overlays_;
     std::string screenshotFolder_;

@@ -249,12 +249,18 @@ RoadPlayer::Outcome RoadPlayer::spin() {
 RoadPlayer::Outcome RoadPlayer::autoSpin(int spins) {
     int settled = 0;
     while (settled < spins) {
-        GameBaseControl* machine = nullptr;
-        if (auto why = idleMachine(machine)) return why;
-        if (auto why = holdSpinButton(machine)) return why;
-        if (stopped_) return std::nullopt;
+        GameBaseControl* machine = RoadObserver::machineOnScreen();
+        // A run that an overlay's button only held up goes on (the card table keeps auto spin through
+        // a level-up): its spins count on from the one the overlay held.
+        const bool goesOn = machine != nullptr && machine->view->autoSpin && !machineIdle(machine);
+        if (!goesOn) {
+            machine = nullptr;
+            if (auto why = idleMachine(machine)) return why;
+            if (auto why = holdSpinButton(machine)) return why;
+            if (stopped_) return std::nullopt;
+        }
         GameBaseView* view = machine->view;
-        if (!view->autoSpin || machineRests(machine)) return whyNoSpin("holding the spin button");
+        if (!goesOn && (!view->autoSpin || machineRests(machine))) return whyNoSpin("holding the spin button");
 
         const int before = settled;
         bool rested = false;

@@ -28,7 +28,8 @@ struct RoadStep {
 //   spin                     press the spin button once and wait until the spin has settled or an
 //                            overlay waits for a button (the level-up's "collect")
 //   auto <N>                 hold the spin button for 1 s, let N spins settle, stop auto spin; an
-//                            overlay that waits for a button ends it early
+//                            overlay that waits for a button ends it early; when auto spin is still
+//                            on after that button, the run goes on for N more spins instead
 //   tap <path or name>       a dialog's button as the transcript names it, a node path ("a/b/#3")
 //                            or the name of a visible node
 //   back                     the device's back key

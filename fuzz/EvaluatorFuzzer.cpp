@@ -1,8 +1,8 @@
 // Feeds arbitrary spin replies to the reply check and the evaluator, in any venue and at any bet, and
-// plays each checked reply through the venue's presentation on a test screen whose dialogs close a
-// frame after they show; in the big-icon venues the block first comes to rest on the reply, and in
-// the cascading venue a checked chain of up to four results is presented result after result on its
-// own reels.
+// plays each checked reply through the venue's presentation (the card table's own on venue 6) on a
+// test screen whose dialogs close a frame after they show; in the big-icon venues the block first
+// comes to rest on the reply, and in the cascading venue a checked chain of up to four results is
+// presented result after result on its own reels.
 //
 // Input: byte 0 picks the venue (in catalogue order, modulo their count); bit 0 of byte 1 says
 // whether the body is a cascade (a "game/ninja" list) or one result; bytes 2-5 are the total bet
@@ -37,6 +37,7 @@
 #include "machine/reel/SpeedEngine.h"
 #include "machine/reel/Wheel2.h"
 #include "machine/show/BigiconShowImpl.h"
+#include "machine/show/CasinoShowImpl.h"
 #include "machine/show/ChampionShowImpl.h"
 #include "machine/show/HasexpShowImpl.h"
 #include "machine/show/NinjaShowImpl.h"
@@ -243,6 +244,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         requirePresentationEnds<lvtest::TracingShowOf<HasexpShowImpl>>(*reply);
     } else if (show == ShowKind::champion) {
         requirePresentationEnds<lvtest::TracingShowOf<ChampionShowImpl>>(*reply);
+    } else if (LineWinEntry::cardTable(venue)) {
+        requirePresentationEnds<lvtest::TracingShowOf<CasinoShowImpl>>(*reply);
     } else {
         requirePresentationEnds<lvtest::TracingShow>(*reply);
     }

@@ -21,6 +21,8 @@ bool AbstractCasinoControl::checkGoldEnough() { return goldCoversBet(); }
 
 void AbstractCasinoControl::onSpinStart(int, float) {
     if (show) show->stopShow();
+    // Busy until the presentation has finished.
+    idle = false;
     UserData::totalWin = 0;
     UserData::bonusWin = 0;
     chargeBet();

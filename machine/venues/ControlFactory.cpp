@@ -6,6 +6,7 @@
 #include "machine/venues/AquariumControl.h"
 #include "machine/venues/BlackmarketControl.h"
 #include "machine/venues/CarnieControl.h"
+#include "machine/venues/CasinoControl.h"
 #include "machine/venues/CinemaControl.h"
 #include "machine/venues/CircusTroupeControl.h"
 #include "machine/venues/CruiseShipControl.h"
@@ -35,6 +36,7 @@ constexpr Row kControllers[] = {
     {10, &make<AquariumControl>},     {11, &make<CruiseShipControl>},  {12, &make<CarnieControl>},
     {13, &make<SupermarketControl>},  {14, &make<GardenControl>},      {15, &make<BlackmarketControl>},
     {2, &make<CinemaControl>},        {5, &make<GymnasiumControl>},    {9, &make<NinjaControl>},
+    {6, &make<CasinoControl>},
 };
 
 const Row* find(int sceneId) {

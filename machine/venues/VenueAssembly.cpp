@@ -5,6 +5,7 @@
 #include "machine/control/GameBaseControl.h"
 #include "machine/control/GameBaseShow.h"
 #include "machine/control/GameBaseSpin.h"
+#include "machine/show/CasinoShowImpl.h"
 #include "machine/show/ChampionShowImpl.h"
 #include "machine/show/GeneralShowImpl.h"
 #include "machine/show/HasexpShowImpl.h"
@@ -40,12 +41,13 @@ std::map<SpinKind, VenueAssembly::SpinPart> VenueAssembly::spins = {
     {SpinKind::ninja, {&NinjaSpinImpl::create, nullptr}},
     {SpinKind::casino, {&CasinoSpinImpl::create, nullptr}},
 };
-// The big-icon and card presentations join as they are built.
+// The big-icon presentation joins as it is built.
 std::map<ShowKind, VenueAssembly::ShowPart> VenueAssembly::shows = {
     {ShowKind::general, {&GeneralShowImpl::create, &touchStandardShow}},
     {ShowKind::hasexp, {&HasexpShowImpl::create, nullptr}},
     {ShowKind::ninja, {&NinjaShowImpl::create, nullptr}},
     {ShowKind::champion, {&ChampionShowImpl::create, nullptr}},
+    {ShowKind::casino, {&CasinoShowImpl::create, nullptr}},
 };
 
 const VenueAssembly::ScreenMaker& VenueAssembly::screenMaker(ScreenKind kind) {

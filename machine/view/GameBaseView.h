@@ -83,6 +83,8 @@ public:
     // The cascade's count of bonus games won so far in a chain of results, and its end.
     virtual void showBonusRate(int bonusTimes) {}
     virtual void dismissBonusRate() {}
+    // The card screen offers its guess game after a spin that granted it.
+    virtual void showGuessButton() {}
 
     // Indexed by the rows of a reel: 3, 4 and 5 hold the reels' cells, 0 the big-icon block.
     std::array<engine::Node*, 7> reelLayers{};

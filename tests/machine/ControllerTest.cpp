@@ -279,6 +279,19 @@ TEST_F(ControllerTest, CardTableBeginsOnePresentationPerTurn) {
     EXPECT_EQ(show->begun, 2);
 }
 
+TEST_F(ControllerTest, CardTableIsBusyFromASpinsStartToItsPresentationsEnd) {
+    auto* control = makeMachine<AbstractCasinoControl>();
+    scene->addChild(control);
+    t::stepFrames(1);
+    ASSERT_TRUE(control->idle);
+    control->onSpinStart(0, 0);
+    EXPECT_FALSE(control->idle);
+    EXPECT_EQ(show->stopped, 1);
+    EXPECT_EQ(UserData::gold, 9900);
+    control->onShowFinished();
+    EXPECT_TRUE(control->idle);
+}
+
 // Entry: what the entry reply leaves open runs once the machine is on screen.
 class EntryTest : public lvtest::MachineFixture {
 protected:

@@ -156,9 +156,15 @@ public:
         if (onStopAutoSpin) onStopAutoSpin();
     }
     void autoSpinStart() override { journal.push_back("autoSpinStart"); }
+    void showGuessButton() override {
+        journal.push_back("showGuessButton");
+        if (onGuessOffered) onGuessOffered();
+    }
 
     // Set: the auto-spin switch also tells the controller, as the machine screens' does.
     std::function<void()> onStopAutoSpin;
+    // Set: runs as the card table's guess button is offered.
+    std::function<void()> onGuessOffered;
 
     // Closes every dialog that has shown for a frame or more, the mission dialog as its page would.
     void update(float) override {
