@@ -15,8 +15,11 @@
 #include "machine/control/GameBaseControl.h"
 #include "machine/control/GameBaseSpin.h"
 #include "machine/reel/ItemImpl.h"
+#include "machine/reel/SpeedEngine.h"
 #include "machine/reel/Wheel1.h"
+#include "machine/reel/Wheel2.h"
 #include "machine/show/NinjaShowImpl.h"
+#include "machine/spin/BigiconSpinImpl.h"
 #include "machine/spin/GeneralSpinImpl.h"
 #include "machine/view/FreeSpinBox.h"
 #include "machine/view/GameBaseView.h"
@@ -104,6 +107,19 @@ std::string describeReel(const Wheel1& reel) {
     for (int order = reel.rows(); order >= 1; --order) {
         const ItemImpl* cell = reel.itemAtOrder(order);
         text += (text.empty() ? "" : " ") + (cell == nullptr ? std::string("?") : cellSymbol(cell));
+    }
+    return text;
+}
+
+// A column of the big-icon block's visible rows from the top, read from its cells: a square's corner
+// as its symbol and size ("0x3"), a cell the square covers (hidden) as "-".
+std::string describeBlockColumn(const Wheel2& block, int column) {
+    std::string text;
+    for (int position = block.cellsPerColumn - 2; position >= 3; --position) {
+        const ItemImpl* cell = block.cellAt(column, position);
+        std::string shown = cell == nullptr ? "?" : !cell->isVisible() ? "-" : cellSymbol(cell);
+        if (cell != nullptr && cell->isVisible() && cell->size > 1) shown += "x" + std::to_string(cell->size);
+        text += (text.empty() ? "" : " ") + shown;
     }
     return text;
 }
@@ -374,6 +390,26 @@ void RoadObserver::pollReels(GameBaseControl* machine) {
                 sink_("cascade result " + std::to_string(cascadeResult_ + 1) + " of " +
                       std::to_string(cascade->chainLast + 1) + ": " + reels);
             }
+        }
+        return;
+    }
+    // The big-icon machines: reels 0 and 4 as each comes to rest, the block's three columns as it does.
+    if (const auto* bigicon = dynamic_cast<const BigiconSpinImpl*>(machine->spin)) {
+        reelsAtRest_.resize(3, true);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const bool atRest = i < 2 ? bigicon->wheels[i] == nullptr || bigicon->wheels[i]->atRest
+                                      : bigicon->block == nullptr || bigicon->block->engine->idle;
+            if (atRest && !reelsAtRest_[i]) {
+                if (i < 2) {
+                    sink_("reel " + std::to_string(i == 0 ? 0 : 4) + ": " + describeReel(*bigicon->wheels[i]));
+                } else {
+                    for (int c = 0; c < Wheel2::kColumns; ++c) {
+                        sink_("reel " + std::to_string(bigicon->block->firstReel + c) + ": " +
+                              describeBlockColumn(*bigicon->block, c));
+                    }
+                }
+            }
+            reelsAtRest_[i] = atRest;
         }
         return;
     }

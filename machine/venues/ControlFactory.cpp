@@ -4,15 +4,18 @@
 #include "machine/catalog/SceneType.h"
 #include "machine/control/GameBaseControl.h"
 #include "machine/venues/AquariumControl.h"
+#include "machine/venues/ArcadeGameControl.h"
 #include "machine/venues/BlackmarketControl.h"
 #include "machine/venues/CarnieControl.h"
 #include "machine/venues/CasinoControl.h"
 #include "machine/venues/CinemaControl.h"
 #include "machine/venues/CircusTroupeControl.h"
 #include "machine/venues/CruiseShipControl.h"
+#include "machine/venues/EgyptControl.h"
 #include "machine/venues/FruitMachineControl.h"
 #include "machine/venues/GardenControl.h"
 #include "machine/venues/GymnasiumControl.h"
+#include "machine/venues/NightClubControl.h"
 #include "machine/venues/NinjaControl.h"
 #include "machine/venues/SupermarketControl.h"
 #include "machine/venues/VenueAssembly.h"
@@ -37,6 +40,7 @@ constexpr Row kControllers[] = {
     {13, &make<SupermarketControl>},  {14, &make<GardenControl>},      {15, &make<BlackmarketControl>},
     {2, &make<CinemaControl>},        {5, &make<GymnasiumControl>},    {9, &make<NinjaControl>},
     {6, &make<CasinoControl>},
+    {1, &make<ArcadeGameControl>},    {4, &make<NightClubControl>},    {8, &make<EgyptControl>},
 };
 
 const Row* find(int sceneId) {

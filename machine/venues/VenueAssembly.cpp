@@ -5,11 +5,13 @@
 #include "machine/control/GameBaseControl.h"
 #include "machine/control/GameBaseShow.h"
 #include "machine/control/GameBaseSpin.h"
+#include "machine/show/BigiconShowImpl.h"
 #include "machine/show/CasinoShowImpl.h"
 #include "machine/show/ChampionShowImpl.h"
 #include "machine/show/GeneralShowImpl.h"
 #include "machine/show/HasexpShowImpl.h"
 #include "machine/show/NinjaShowImpl.h"
+#include "machine/spin/BigiconSpinImpl.h"
 #include "machine/spin/CasinoSpinImpl.h"
 #include "machine/spin/GeneralSpinImpl.h"
 #include "machine/spin/NinjaSpinImpl.h"
@@ -35,15 +37,15 @@ void touchStandardShow(GameBaseShow& show, const VenueComposition& venue) {
 }  // namespace
 
 VenueAssembly::Screens VenueAssembly::screens;
-// The big-icon block's spin object joins with the block.
 std::map<SpinKind, VenueAssembly::SpinPart> VenueAssembly::spins = {
     {SpinKind::general, {&GeneralSpinImpl::create, &touchStandardReels}},
     {SpinKind::ninja, {&NinjaSpinImpl::create, nullptr}},
     {SpinKind::casino, {&CasinoSpinImpl::create, nullptr}},
+    {SpinKind::bigicon, {&BigiconSpinImpl::create, nullptr}},
 };
-// The big-icon presentation joins as it is built.
 std::map<ShowKind, VenueAssembly::ShowPart> VenueAssembly::shows = {
     {ShowKind::general, {&GeneralShowImpl::create, &touchStandardShow}},
+    {ShowKind::bigicon, {&BigiconShowImpl::create, nullptr}},
     {ShowKind::hasexp, {&HasexpShowImpl::create, nullptr}},
     {ShowKind::ninja, {&NinjaShowImpl::create, nullptr}},
     {ShowKind::champion, {&ChampionShowImpl::create, nullptr}},

@@ -12,10 +12,12 @@
 #include "core/dialog/SaleOfferDialog.h"
 #include "core/navigation/GameManager.h"
 #include "core/topbar/TopPanel.h"
+#include "lobby/OnlineBonusManager.h"
 #include "machine/catalog/SceneType.h"
 #include "machine/control/AbstractControl.h"
 #include "machine/loading/GameBaseLoading.h"
 #include "machine/loading/ResourceUtil.h"
+#include "machine/reel/ItemImpl.h"
 #include "machine/show/GeneralShowImpl.h"
 #include "machine/venues/ControlFactory.h"
 #include "machine/view/GameBaseView.h"
@@ -37,7 +39,7 @@ namespace {
 namespace t = engine::testing;
 using testserver::Forced;
 
-constexpr int kAssembled[] = {0, 3, 7, 10, 11, 12, 13, 14, 15};
+constexpr int kAssembled[] = {0, 1, 3, 4, 7, 8, 10, 11, 12, 13, 14, 15};
 
 // A sprite sheet of one frame, named after the sheet, so that the venue's sheets are really in the
 // frame cache while its machine runs.
@@ -230,6 +232,15 @@ TEST_F(VenueRoadTest, EnteringAndLeavingEachVenueLeavesNothingBehind) {
     ASSERT_NE(enter(0), nullptr);
     ASSERT_TRUE(leave());
     ASSERT_TRUE(reachWorldMap());
+    // What lives on between machines is there before any count: the online bonus, which the shop's
+    // online clock makes at some point of the session, and the stand-in of each missing symbol
+    // picture, made at its first use (a visit's drawn symbols and squares differ from the last's).
+    OnlineBonusManager::getInstance();
+    for (int symbol = 0; symbol < 16; ++symbol) {
+        for (const int size : {0, 2, 3}) {
+            engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(ItemImpl::pictureName(symbol, size));
+        }
+    }
     for (const int venue : kAssembled) {
         SCOPED_TRACE(venue);
         long objects[2] = {0, 0};

@@ -15,17 +15,20 @@
 #include "machine/control/GameBaseShow.h"
 #include "machine/control/GameBaseSpin.h"
 #include "machine/venues/AquariumControl.h"
+#include "machine/venues/ArcadeGameControl.h"
 #include "machine/venues/BlackmarketControl.h"
 #include "machine/venues/CarnieControl.h"
 #include "machine/venues/CinemaControl.h"
 #include "machine/venues/CircusTroupeControl.h"
 #include "machine/venues/ControlFactory.h"
 #include "machine/venues/CruiseShipControl.h"
+#include "machine/venues/EgyptControl.h"
 #include "machine/venues/FruitMachineControl.h"
 #include "machine/venues/Champion00Control.h"
 #include "machine/venues/Champion01Control.h"
 #include "machine/venues/GardenControl.h"
 #include "machine/venues/GymnasiumControl.h"
+#include "machine/venues/NightClubControl.h"
 #include "machine/venues/NinjaControl.h"
 #include "machine/venues/SupermarketControl.h"
 #include "machine/venues/VenueAssembly.h"
@@ -147,6 +150,8 @@ protected:
         VenueAssembly::shows[ShowKind::champion] = VenueAssembly::shows[ShowKind::general];
         VenueAssembly::spins[SpinKind::ninja] = VenueAssembly::spins[SpinKind::general];
         VenueAssembly::screens.champion = &StandInScreen::create;
+        VenueAssembly::spins[SpinKind::bigicon] = VenueAssembly::spins[SpinKind::general];
+        VenueAssembly::shows[ShowKind::bigicon] = VenueAssembly::shows[ShowKind::general];
     }
     static StandInControl* build(int venue) {
         StandInControl::venue = venue;
@@ -276,6 +281,7 @@ TEST_F(VenueAssemblyTest, EachAssembledVenueHasItsOwnControllerAndTheOthersNone)
         {10, &is<AquariumControl>},    {11, &is<CruiseShipControl>},  {12, &is<CarnieControl>},
         {13, &is<SupermarketControl>}, {14, &is<GardenControl>},      {15, &is<BlackmarketControl>},
         {2, &is<CinemaControl>},       {5, &is<GymnasiumControl>},    {9, &is<NinjaControl>},
+        {1, &is<ArcadeGameControl>},   {4, &is<NightClubControl>},    {8, &is<EgyptControl>},
     };
     for (const auto& a : assembled) {
         SCOPED_TRACE(a.venue);
@@ -288,7 +294,7 @@ TEST_F(VenueAssemblyTest, EachAssembledVenueHasItsOwnControllerAndTheOthersNone)
     }
     engine::SystemLog::takeCaptured();
     // The tournament machines can be made (below), but join the table with their screen.
-    for (const int venue : {1, 4, 6, 8, 1000, 1001}) {
+    for (const int venue : {6, 1000, 1001}) {
         SCOPED_TRACE(venue);
         SceneType::setCurrentIndex(venue);
         EXPECT_FALSE(ControlFactory::isAssembled(venue));
