@@ -31,8 +31,8 @@ void EffectPlayer::unloadEffect(const std::string& path) {
 unsigned int EffectPlayer::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
     unsigned int id = nextId_++;
     AudioLog::add("effect.play " + path + (loop ? " loop" : "") + " id=" + std::to_string(id));
-    AudioLog::checkFile(path);
-    cached_.insert(path);  // a file is loaded by its first play
+    // A file is loaded, and looked for, by its first play; a reel's tick plays many times a second.
+    if (cached_.insert(path).second) AudioLog::checkFile(path);
     played_[id] = path;
     if (loop) {
         looping_[id] = Play{path, false};
