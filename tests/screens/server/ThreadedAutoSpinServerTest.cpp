@@ -1,0 +1,119 @@
+// Venue 0's standard screen on auto spin against the local test server: after every settlement of a
+// run of 20 the player's gold is the server's, and the top bar, whenever it rests, shows it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/RoadObserver.h"
+#include "core/data/UserData.h"
+#include "core/dialog/SaleOfferDialog.h"
+#include "core/fly/AllFlyingManager.h"
+#include "core/fly/FlyingGold.h"
+#include "core/navigation/GameManager.h"
+#include "core/text/TextSprite.h"
+#include "core/topbar/TopPanel.h"
+#include "machine/control/AbstractControl.h"
+#include "machine/show/GeneralShowImpl.h"
+#include "machine/view/GameBaseView.h"
+#include "platform/scene/Menu.h"
+#include "platform/testing/EngineDriver.h"
+#include "screens/GeneralViewImpl.h"
+#include "screens/LevelUpDialog.h"
+#include "testserver/Branches.h"
+#include "tests/app/support/RoadFixture.h"
+
+namespace {
+
+namespace t = engine::testing;
+using testserver::Forced;
+
+class AutoSpinServerTest : public lvtest::RoadFixture {
+protected:
+    void SetUp() override {
+        RoadFixture::SetUp();
+        launch();
+        ASSERT_TRUE(reachWorldMap());
+    }
+    double serverGold() {
+        return server.withState([](testserver::GameState& s) {
+            const testserver::Account* a = s.find(UserData::uid);
+            return a ? a->gold : -1.0;
+        });
+    }
+    int spinsSent() { return static_cast<int>(server.journal().count("game/spin")); }
+    static bool idle(GameBaseControl* m) {
+        auto* reels = dynamic_cast<AbstractControl*>(m);
+        return reels && reels->idle;
+    }
+    static bool atRest(TopPanel* bar) {
+        FlyingGold* coins = AllFlyingManager::getInstance()->getFlyingGold();
+        return bar->getGoldNumber()->getNumberOfRunningActions() == 0 && coins->getNumberOfRunningActions() == 0 &&
+               coins->getPool().usedCount() == 0;
+    }
+    // What a player does about the dialogs a new player's level-ups open: collect, close the offer.
+    static void answerDialogs(GameBaseControl* m) {
+        auto* levelUp = dynamic_cast<LevelUpDialog*>(m->view->levelUpDialog);
+        if (levelUp && levelUp->isShown() && !levelUp->isDismissing() && levelUp->getMenu()->isVisible() &&
+            levelUp->getMenu()->getOpacity() >= 255) {
+            t::tapNode(levelUp->getCollectButton());
+        }
+        SaleOfferDialog* sale = TopPanel::getInstance()->getSaleDialog();
+        if (sale && sale->isShown()) sale->dismiss();
+    }
+};
+
+TEST_F(AutoSpinServerTest, EverySettlementOfAnAutoRunRestsAtTheServersGold) {
+    GameManager::gotoGameScene(0);
+    ASSERT_TRUE(stepUntil([] { return RoadObserver::machineOnScreen() && idle(RoadObserver::machineOnScreen()); }));
+    GameBaseControl* m = RoadObserver::machineOnScreen();
+    auto* screen = dynamic_cast<GeneralViewImpl*>(m->view);
+    auto* show = dynamic_cast<GeneralShowImpl*>(m->show);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(show, nullptr);
+    // Line wins and losses only: a drawn bonus game has no game to open yet.
+    const int first = spinsSent() + 1;
+    for (int k = 0; k < 30; ++k) {
+        ASSERT_TRUE(server.scenario().force("game/spin", first + k, 0, k % 3 == 0 ? Forced::LineWin : Forced::Lose));
+    }
+    screen->holdSpineButton(nullptr);
+    int checked = 0;
+    while (checked < 20) {
+        SCOPED_TRACE(checked);
+        const int spin = first + checked;
+        // The spin's presentation has settled its balance; a level-up on the way ends the run, and
+        // the run is started again once its dialog is collected.
+        ASSERT_TRUE(stepUntil([&] {
+            answerDialogs(m);
+            if (!screen->autoSpin && idle(m) && screen->buttonEnabled && spinsSent() < first + 20) {
+                screen->holdSpineButton(nullptr);
+            }
+            return spinsSent() == spin && show->state >= GeneralShowImpl::kSettle && !show->balancePending;
+        }, 30));
+        // Before the next spin, the player's gold is the server's (a level-up's reward is the
+        // server's until its dialog is collected, which the level-up's stop of the run waits for).
+        EXPECT_TRUE(stepUntil([&] {
+            answerDialogs(m);
+            return UserData::gold == serverGold() || spinsSent() > spin;
+        }));
+        EXPECT_DOUBLE_EQ(UserData::gold, serverGold());
+        // The bar rolls on while the run goes on; whenever it comes to rest with no coins on their
+        // way to it, it shows the player's gold.
+        TopPanel* bar = TopPanel::getInstance();
+        EXPECT_TRUE(stepUntil([&] {
+            answerDialogs(m);
+            return atRest(bar);
+        }));
+        EXPECT_EQ(bar->getGoldShown(), UserData::gold);
+        ++checked;
+    }
+    screen->clickAutoSpinButton(nullptr);
+    EXPECT_FALSE(screen->autoSpin);
+    ASSERT_TRUE(stepUntil([&] {
+        answerDialogs(m);
+        return idle(m) && atRest(TopPanel::getInstance());
+    }));
+    EXPECT_EQ(TopPanel::getInstance()->getGoldShown(), serverGold());
+    EXPECT_DOUBLE_EQ(UserData::gold, serverGold());
+}
+
+}  // namespace
