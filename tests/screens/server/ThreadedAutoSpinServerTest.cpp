@@ -7,6 +7,9 @@
 #include "app/RoadObserver.h"
 #include "core/data/UserData.h"
 #include "core/dialog/SaleOfferDialog.h"
+#include "core/dialog/generic/GeneralDialog.h"
+#include "platform/log/SystemLog.h"
+#include "testserver/Scenario.h"
 #include "core/fly/AllFlyingManager.h"
 #include "core/fly/FlyingGold.h"
 #include "core/navigation/GameManager.h"
@@ -114,6 +117,63 @@ TEST_F(AutoSpinServerTest, EverySettlementOfAnAutoRunRestsAtTheServersGold) {
     }));
     EXPECT_EQ(TopPanel::getInstance()->getGoldShown(), serverGold());
     EXPECT_DOUBLE_EQ(UserData::gold, serverGold());
+}
+
+// A spin reply that is empty, no record or short of a symbol: an error is logged, and the spin either
+// offers a retry that plays it, or finishes on what it can show; either way the buttons come back and
+// the balances agree with the server's.
+TEST_F(AutoSpinServerTest, ASpoiltSpinReplyNeverStrandsTheMachine) {
+    GameManager::gotoGameScene(0);
+    enum class Spoil { empty, garbage, shortSlot };
+    for (const Spoil spoil : {Spoil::empty, Spoil::garbage, Spoil::shortSlot}) {
+        SCOPED_TRACE(static_cast<int>(spoil));
+        ASSERT_TRUE(stepUntil([] { return RoadObserver::machineOnScreen() && idle(RoadObserver::machineOnScreen()); }));
+        GameBaseControl* m = RoadObserver::machineOnScreen();
+        auto* screen = dynamic_cast<GeneralViewImpl*>(m->view);
+        ASSERT_NE(screen, nullptr);
+        const int next = spinsSent() + 1;
+        for (int k = 0; k < 3; ++k) ASSERT_TRUE(server.scenario().force("game/spin", next + k, 0, Forced::Lose));
+        switch (spoil) {
+            case Spoil::empty: server.scenario().fail("game/spin", next, testserver::Fault::emptyBody()); break;
+            case Spoil::garbage: server.scenario().fail("game/spin", next, testserver::Fault::garbage()); break;
+            case Spoil::shortSlot: ASSERT_TRUE(server.scenario().damage("game/spin", next, testserver::Damage::ShortColumn)); break;
+        }
+        engine::SystemLog::setCapturing(true);
+        engine::SystemLog::takeCaptured();
+        t::tapNode(screen->spinButton);
+        // A retry dialog is answered once; the spin ends on a machine whose buttons are back, the same
+        // machine or the one the game brought up again.
+        bool retried = false;
+        ASSERT_TRUE(stepUntil([&] {
+            GameBaseControl* now = RoadObserver::machineOnScreen();
+            if (now) answerDialogs(now);
+            GeneralDialog* dialog = openDialog();
+            engine::MenuItemSprite* retry = dialog ? dialog->getButton(GeneralDialog::RETRY) : nullptr;
+            if (retry && retry->isVisible() && !retried) {
+                retried = true;
+                t::stepSeconds(0.5);
+                t::tapNode(retry);
+                return false;
+            }
+            return spinsSent() >= next && now && idle(now) && now->view->buttonEnabled && !openDialog();
+        }, 40)) << "the machine is stuck";
+        bool logged = false;
+        for (const auto& record : engine::SystemLog::takeCaptured()) {
+            logged = logged || record.priority >= engine::SystemLog::Priority::Error;
+        }
+        engine::SystemLog::setCapturing(false);
+        // The empty reply is tried again by the connection itself, which says nothing of it.
+        if (spoil != Spoil::empty) {
+            EXPECT_TRUE(logged);
+        }
+        GameBaseControl* now = RoadObserver::machineOnScreen();
+        EXPECT_TRUE(now->view->spinButton->isEnabled());
+        ASSERT_TRUE(stepUntil([&] {
+            answerDialogs(now);
+            return UserData::gold == serverGold() && atRest(TopPanel::getInstance());
+        }));
+        EXPECT_EQ(TopPanel::getInstance()->getGoldShown(), serverGold());
+    }
 }
 
 }  // namespace
