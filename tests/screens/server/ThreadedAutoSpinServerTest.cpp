@@ -2,10 +2,14 @@
 // run of 20 the player's gold is the server's, and the top bar, whenever it rests, shows it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "app/RoadObserver.h"
+#include "core/data/SlotConfig.h"
 #include "core/data/UserData.h"
+#include "platform/director/Director.h"
 #include "core/dialog/SaleOfferDialog.h"
 #include "core/dialog/generic/GeneralDialog.h"
 #include "platform/log/SystemLog.h"
@@ -173,6 +177,40 @@ TEST_F(AutoSpinServerTest, ASpoiltSpinReplyNeverStrandsTheMachine) {
             return UserData::gold == serverGold() && atRest(TopPanel::getInstance());
         }));
         EXPECT_EQ(TopPanel::getInstance()->getGoldShown(), serverGold());
+    }
+}
+
+// "game/refresh" reaches the server 1 s after the screen is built, then every period: at 1, 20 and
+// 40 s, and not between.
+TEST_F(AutoSpinServerTest, TheVenueRefreshesAtOneTwentyAndFortySeconds) {
+    SlotConfig::GAME_SCENE_REFRESH_TIME = 20.0f;
+    GameManager::gotoGameScene(0);
+    ASSERT_TRUE(stepUntil([] { return RoadObserver::machineOnScreen() != nullptr; }));
+    engine::Director* director = engine::Director::getInstance();
+    const double built = director->getTotalTime();
+    auto refreshes = [this] { return static_cast<int>(server.journal().count("game/refresh")); };
+    // A request stepped out by the engine reaches the server a moment later, on the worker.
+    auto received = [&](int count, std::chrono::milliseconds limit) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (refreshes() < count && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        return refreshes();
+    };
+    auto stepTo = [&](double since) {
+        while (director->getTotalTime() - built < since) step();
+    };
+    const int before = refreshes();
+    const struct {
+        double quiet, due;
+    } times[] = {{0.9, 1.1}, {19.9, 20.1}, {39.9, 40.1}};
+    int expected = before;
+    for (const auto& at : times) {
+        SCOPED_TRACE(at.due);
+        stepTo(at.quiet);
+        // Nothing new within a while: none was sent.
+        EXPECT_EQ(received(expected + 1, std::chrono::milliseconds(300)), expected);
+        stepTo(at.due);
+        EXPECT_EQ(received(expected + 1, std::chrono::seconds(5)), expected + 1);
+        ++expected;
     }
 }
 
