@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "machine/view/GameBaseView.h"
 #include "platform/events/Event.h"
 
@@ -7,6 +9,7 @@ class GameBaseControl;
 
 namespace engine {
 class Ref;
+class SkeletonAnimation;
 }
 
 // The screen of an ordinary slot machine: the venue's backdrop, the bet, spin, auto-spin and pay-table
@@ -25,6 +28,23 @@ public:
     static constexpr int kEffectZ = 18;
     static constexpr int kButtonZ = 100;
     static constexpr int kLabelZ = 101;
+    static constexpr int kTrailZ = 999;
+    // The backdrop's design size, and the window width above which its second image adds side strips.
+    static constexpr float kBackdropWidth = 1024;
+    static constexpr float kBackdropHeight = 768;
+    static constexpr float kSideStripsAbove = 1024.5f;
+    static constexpr float kStripWidth = 155;
+    static constexpr float kStripImageWidth = 310;
+    static constexpr float kTrailRate = 62.5f;
+    static constexpr float kFirstRefreshDelay = 1.0f;
+    static constexpr const char* kRefreshKey = "game_scene_refresh";
+
+    // The reel window in the backdrop image: its origin from the image's top-left corner, its size.
+    struct Window {
+        engine::Vec2 origin;
+        engine::Size size;
+    };
+    static Window backdropWindow();
 
     static GeneralViewImpl* create(GameBaseControl* control);
     ~GeneralViewImpl() override;
@@ -36,11 +56,16 @@ public:
     void onSpinFinished() override;
     void showResult() override;
     void setButtonEnabled(bool enabled) override;
+    void showParticle(const engine::Vec2& point) override;
+    void hideParticle() override;
+    void moveParticle(const engine::Vec2& point) override;
+    void pauseParticle() override;
     void autoSpinStart() override;
     void stopAutoSpin() override;
     void setPaytableButtonsOffsetY(float y) override;
     void setPaytablePageClippingSize(float width, float height) override;
     void setPaytablePageOffsetY(float y) override;
+    void showExpChangeHint() override;
 
     virtual void clickAddBetButton(engine::Ref* sender);
     virtual void clickSubBetButton(engine::Ref* sender);
@@ -50,13 +75,24 @@ public:
     virtual void createBg();
 
     void onEnter() override;
+    void onExit() override;
+
+    // The venue's decorations that react to the reels: started as a spin starts, stopped as the
+    // reels stop.
+    void startAnimation();
+    void stopAnimation();
+    void onRefreshRequestFinished(int status, void* data);
 
     void clickPaytableButton(engine::Ref* sender);
     void clickSpinButton(engine::Ref* sender);
     void holdSpineButton(engine::Ref* sender);
     void clickAutoSpinButton(engine::Ref* sender);
+    void clickMissionButton(engine::Ref* sender);
     // The back key: closes the shop or the pay table, else leaves for the world map between spins.
     void clickBackMenu(engine::EventKeyboard::KeyCode code, engine::Event* event);
+
+    // The venue's decorations that react to a spin, in the order the reactions read them.
+    std::vector<engine::SkeletonAnimation*> bgSpines;
 
 protected:
     GeneralViewImpl() = default;

@@ -3,6 +3,11 @@
 #include <utility>
 
 #include "core/audio/MusicPlayer.h"
+#include "core/log/logx.h"
+#include "core/widgets/ScaleButton.h"
+#include "machine/catalog/SourceTable.h"
+#include "machine/catalog/SlotType.h"
+#include "net/NetworkData.h"
 #include "core/data/Constant.h"
 #include "core/data/UserData.h"
 #include "core/dialog/DialogDelegate.h"
@@ -34,6 +39,10 @@ namespace {
 
 constexpr float kLineBetWidth = 60;
 constexpr float kCounterWidth = 100;
+constexpr float kBetTouchWidening = 1.6f;
+constexpr float kBetTouchShift = 0.3f;
+constexpr int kLinesBadgeZ = 89;
+constexpr int kFirstVenueWithoutMissions = 12;
 
 engine::Sprite* frameSprite(const char* name) { return engine::Sprite::createWithSpriteFrameName(name); }
 
@@ -52,6 +61,19 @@ void createPlayButtons(GameBaseView* screen, const PlayButtonHandlers& on) {
     screen->spinButton = HoldMenuItem::create(frameSprite("spin_up.png"), frameSprite("spin_down.png"),
                                               GraphicsUtil::setGray(frameSprite("spin_up.png")), on.spin, on.holdSpin);
     screen->autoSpinButton = makeButton("auto_up.png", "auto_down.png", on.autoSpin);
+    // The bet buttons are small: their touch area reaches further right.
+    for (engine::MenuItem* item : {screen->subBetButton, screen->addBetButton}) {
+        auto* bet = dynamic_cast<engine::MenuItemSprite*>(item);
+        engine::Node* normal = bet ? bet->getNormalImage() : nullptr;
+        if (!normal) continue;
+        const engine::Size size = normal->getContentSize();
+        normal->setContentSize(engine::Size(size.width * kBetTouchWidening, size.height));
+        normal->setPositionX(normal->getPositionX() + size.width * kBetTouchShift);
+        for (engine::Node* other : {bet->getSelectedImage(), bet->getDisabledImage()}) {
+            if (other) other->setPositionX(normal->getPositionX());
+        }
+        bet->setContentSize(normal->getContentSize());
+    }
 
     const struct {
         engine::MenuItem* item;
@@ -73,6 +95,18 @@ void createPlayButtons(GameBaseView* screen, const PlayButtonHandlers& on) {
     }
 }
 
+void createMissionButton(GameBaseView* screen, const engine::MenuItem::Callback& onPress) {
+    if (SceneType::getCurrentIndex() >= kFirstVenueWithoutMissions) return;
+    MissionSprite* badge = MissionSprite::create();
+    if (!badge) return;
+    ScaleButton* button = ScaleButton::create(badge, onPress);
+    if (!button) return;
+    button->setName("missionButton");
+    button->setPosition(ScreenAdapter::detail::s_topRight + engine::Vec2(-67, -183));
+    screen->missionProgress = badge;
+    screen->missionButton = button;
+}
+
 void addButtonMenus(GameBaseView* screen, std::initializer_list<engine::MenuItem*> items, int z) {
     auto* menu = engine::Menu::create();
     menu->setName("buttons");
@@ -86,6 +120,32 @@ void addButtonMenus(GameBaseView* screen, std::initializer_list<engine::MenuItem
     autoMenu->setPosition(engine::Vec2(0, 0));
     screen->addChild(autoMenu, z);
     if (screen->autoSpinButton) autoMenu->addChild(screen->autoSpinButton);
+}
+
+engine::Vec2 linesBadgePosition() {
+    const SceneType& venue = *SceneType::_currentPtr;
+    const SourceTable& table = *venue.sourceTable;
+    const int rows = venue.slotType->rowsPerReel[0];
+    const engine::Vec2 point = table.layout[static_cast<std::size_t>(1 + rows)];
+    const engine::Vec2 cell = table.layout[0];
+    const float k = venue.id == 3 || venue.id == 7 ? 52 : 42;
+    return ScreenAdapter::getPosition(point.x - cell.x / 2 - k, point.y + cell.y * (0.5f + 0.5f * static_cast<float>(rows)));
+}
+
+void createLinesBadge(GameBaseView* screen, const engine::Vec2& position) {
+    auto* badge = engine::Sprite::create("lines_bg.png");
+    if (!badge) return;
+    badge->setName("linesBadge");
+    badge->setPosition(position);
+    screen->addChild(badge, kLinesBadgeZ);
+    if (TextSprite* lines = FontManager::createGeneral()) {
+        lines->setName("lines");
+        lines->setPosition(engine::Vec2(23, 19));
+        lines->setScale(0.6f);
+        lines->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        lines->setString(Utils::formatNumber(SceneType::_currentPtr->lines));
+        badge->addChild(lines);
+    }
 }
 
 void createCounters(GameBaseView* screen, int z) {
@@ -146,7 +206,8 @@ void showTotalWin(GameBaseView* screen) {
 
 void setPlayButtonsEnabled(GameBaseView* screen, bool enabled) {
     if (enabled == screen->buttonEnabled) return;
-    for (engine::MenuItem* button : {screen->subBetButton, screen->addBetButton, screen->maxBetButton, screen->spinButton}) {
+    for (engine::MenuItem* button : {screen->subBetButton, screen->addBetButton, screen->maxBetButton, screen->spinButton,
+                                     dynamic_cast<engine::MenuItem*>(screen->missionButton)}) {
         if (button) button->setEnabled(enabled);
     }
     if (TopPanel* top = TopPanel::peekInstance()) {
@@ -178,6 +239,10 @@ void handleBackKey(GameBaseView* screen, engine::EventKeyboard::KeyCode code) {
         shop->dismiss();
         return;
     }
+    if (screen->missionDialog && screen->missionDialog->isShown()) {
+        screen->missionDialog->dismiss();
+        return;
+    }
     if (screen->paytableDialog && screen->paytableDialog->isShown()) {
         screen->paytableDialog->dismiss();
         return;
@@ -203,6 +268,26 @@ void createPaytable(GameBaseView* screen) {
         table->retain();
         screen->paytableDialog = table;
     }
+}
+
+MissionSprite::MissionNode* currentMissionNode() {
+    if (!NetworkData::missionInfo) return nullptr;
+    auto& info = *NetworkData::missionInfo;
+    const int size = static_cast<int>(info.nodeList.size());
+    if (info.currentNode < 0 || info.currentNode >= size) {
+        logx::error("mission node %d is outside the mission list of %d nodes; the badge stays as it is",
+                    info.currentNode, size);
+        return nullptr;
+    }
+    return &info.nodeList[static_cast<std::size_t>(info.currentNode)];
+}
+
+void showCurrentMission(GameBaseView* screen) {
+    MissionSprite* badge = screen->missionProgress;
+    if (!badge) return;
+    const int lockLevel = NetworkData::logonResponse ? NetworkData::logonResponse->missionLockLevel : 0;
+    if (screen->missionButton) screen->missionButton->setVisible(UserData::level >= lockLevel);
+    if (MissionSprite::MissionNode* node = currentMissionNode()) badge->updateInfo(*node, false, true);
 }
 
 void releaseDialogs(GameBaseView* screen) {

@@ -3,6 +3,8 @@
 #include <functional>
 #include <initializer_list>
 
+#include "core/mission/MissionSprite.h"
+#include "platform/base/Geometry.h"
 #include "platform/events/Event.h"
 #include "platform/scene/MenuItem.h"
 
@@ -30,9 +32,17 @@ struct PlayButtonHandlers {
 // each named as its member, at its design place; the auto-spin button hidden and disabled. Nothing is
 // added to the screen yet: addButtonMenus puts them in the screen's menus in the screen's order.
 void createPlayButtons(GameBaseView* screen, const PlayButtonHandlers& handlers);
+// The mission button, a press-to-scale button holding a new mission badge, top right; only in the
+// venues below 12, which have missions. Not added to the screen yet either.
+void createMissionButton(GameBaseView* screen, const engine::MenuItem::Callback& onPress);
 // One menu "buttons" at the origin holding `items` in this order (null entries skipped), and a second
 // one "autoButtons" holding the auto-spin button alone, both at z.
 void addButtonMenus(GameBaseView* screen, std::initializer_list<engine::MenuItem*> items, int z);
+
+// The badge with the venue's pay-line count, at z 89.
+void createLinesBadge(GameBaseView* screen, const engine::Vec2& position);
+// Where the standard screen's badge stands: left of the first reel's top.
+engine::Vec2 linesBadgePosition();
 
 // The bet, total-bet and win counters at z, the status label that takes the presentation's texts and
 // is never shown, and the coin fly's start at the win counter.
@@ -63,6 +73,13 @@ void leave(GameBaseView* screen);
 
 // The pay table, retained in the screen's member, with no after-dismiss callback.
 void createPaytable(GameBaseView* screen);
+// The mission badge shows the player's current mission node; its button shows from the level that
+// opens missions.
+void showCurrentMission(GameBaseView* screen);
+// The current node of the player's missions; null (and logged) when the server's index is outside the
+// list, so the badge stays as it is.
+MissionSprite::MissionNode* currentMissionNode();
+
 // Releases the pay table and the mission dialog and clears their members.
 void releaseDialogs(GameBaseView* screen);
 

@@ -395,6 +395,11 @@ void TopPanel::endBurst(engine::SkeletonAnimation* burst, engine::Node* icon) {
 // adds what the running ones will not bring, so the counter never passes the balance, and it settles
 // on the balance when the last roll ends.
 void TopPanel::updateGold(float seconds) {
+    // Off stage a counter cannot roll: it shows the balance at once.
+    if (!isRunning()) {
+        resetGoldAndDiamond();
+        return;
+    }
     double pending = 0;
     for (const auto& roll : goldRolls) pending += roll->delta - roll->rolled;
     const double delta = UserData::gold - goldShown - pending;
@@ -420,6 +425,10 @@ void TopPanel::finishGoldRoll(const std::shared_ptr<Roll>& roll) {
 
 void TopPanel::updateDiamond(float seconds) {
     if (diamondShown == UserData::diamond) return;
+    if (!isRunning()) {
+        resetGoldAndDiamond();
+        return;
+    }
     diamondNumber->stopActionByTag(kCounterRollTag);
     startBurst(diamondBurst, diamondIcon);
     auto roll = std::make_shared<Roll>();
@@ -665,5 +674,8 @@ void TopPanel::setParentAndzOrder(engine::Node* parent, int zOrder) {
 }
 
 void TopPanel::resetParentAndzOrder() {
-    if (getParent()) removeFromParentAndCleanup(false);
+    if (!getParent()) return;
+    removeFromParentAndCleanup(false);
+    // A roll left half way would wait off stage until the next scene takes the bar, or for ever.
+    if (!goldRolls.empty() || goldShown != UserData::gold || diamondShown != UserData::diamond) resetGoldAndDiamond();
 }

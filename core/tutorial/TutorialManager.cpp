@@ -32,6 +32,8 @@ void TutorialManager::show(engine::Node* parent, int step, std::function<void()>
     logx::info("tutorial step %d shown", step);
 }
 
+void TutorialManager::removeCurrentTutorial() { running = false; }
+
 void TutorialManager::getDatas() {
     done.fill(false);
     auto* store = engine::KeyValueStore::getInstance();

@@ -27,11 +27,15 @@ public:
     // Shows a step once on `parent`; nothing (and no callback) when it is done or the parent is null.
     void show(engine::Node* parent, int step, std::function<void()> done);
     bool isDone(int step) const;
+    // Ends the step on screen, if any: the machine screens call it when the player spins.
+    void removeCurrentTutorial();
 
     // "tmdb": one "1" (shown) or "0" per step, in step order.
     void getDatas();
     void saveDatas() const;
 
+    // A spotlight is up: back keys do nothing meanwhile. No spotlight is drawn yet, so nothing sets it
+    // but a caller that puts one up.
     bool running = false;
     std::array<bool, kStepCount> done{};
 
