@@ -20,6 +20,10 @@
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/ProgressTimer.h"
 #include "platform/scene/Sprite.h"
+#include "core/data/LocalData.h"
+#include "platform/files/FileUtils.h"
+#include "platform/store/KeyValueStore.h"
+#include "screens/tournament/ChampionAlertDialog.h"
 #include "screens/tournament/ChampionEndDialog.h"
 #include "screens/tournament/ChampionEntryDialog.h"
 #include "screens/tournament/ChampionRanking.h"
@@ -34,6 +38,7 @@
 #include "screens/tournament/RankingUser.h"
 #include "screens/tournament/TextTableFormat.h"
 #include "tests/core/support/SceneFixture.h"
+#include "tests/platform/ScratchFolder.h"
 
 namespace {
 
@@ -540,6 +545,35 @@ TEST_F(EndDialogTest, AClaimIsSentOnceAndCreditsWhatTheServerPaid) {
     dialog->onClaimCallback(0, &refused);
     EXPECT_EQ(UserData::gold, 3000);
     EXPECT_EQ(errors(), std::vector<std::string>{"claim failed"});
+}
+
+TEST_F(TournamentPartsTest, TheAlertIsShownOnceADayAndThreeTimesInAll) {
+    lvtest::ScratchFolder device;
+    const std::string writable = engine::FileUtils::getInstance()->getWritablePath();
+    engine::FileUtils::getInstance()->setWritablePath(device.path());
+    engine::KeyValueStore::resetInstance();
+    constexpr long long kDay = 86400000;
+    long long now = 20000 * kDay + 1000;
+    engine::WallClock::setSource([&now] { return now; });
+    auto* alert = ChampionAlertDialog::create(scene, 600);
+    ASSERT_NE(alert, nullptr);
+    alert->retain();
+    int joined = 0;
+    for (int day = 0; day < 3; ++day) {
+        SCOPED_TRACE(day);
+        ASSERT_FALSE(LocalData::getInstance().isChampionAlerted());
+        alert->show([&joined] { ++joined; });
+        EXPECT_TRUE(LocalData::getInstance().isChampionAlerted());  // not again today
+        alert->clickJoin(nullptr);
+        t::stepSeconds(1);
+        now += kDay;
+    }
+    EXPECT_EQ(joined, 3);
+    EXPECT_TRUE(LocalData::getInstance().isChampionAlerted());  // the third was the last
+    alert->release();
+    engine::KeyValueStore::getInstance()->waitForWrites();
+    engine::KeyValueStore::resetInstance();
+    engine::FileUtils::getInstance()->setWritablePath(writable);
 }
 
 }  // namespace
