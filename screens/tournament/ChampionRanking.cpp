@@ -142,6 +142,14 @@ bool ChampionRanking::init() {
 
 void ChampionRanking::startRound(int durationMinutes, const std::vector<std::int32_t>& awardRank, double pool) {
     endTime = currentEndTime();
+    if (curSelect < 0 || static_cast<std::size_t>(curSelect) >= champEndTimes.size()) {
+        // No room poll filled the running room: the entry reply tells the end on the server's clock.
+        logx::error("no end time of tournament room %d: it comes from the entry reply", curSelect);
+        const auto& entry = NetworkData::enterChampResponse;
+        if (entry) {
+            endTime = Utils::getCurrentTime() + entry->champInfo.property.endTime - entry->champInfo.refresh.serverTime;
+        }
+    }
     if (durationMinutes <= 0) logx::error("a tournament round of %d minutes: its clock shows 0 %% left", durationMinutes);
     roundSeconds = durationMinutes > 0 ? durationMinutes * 60 : 0;
     poolShown = pool - 1000;

@@ -278,6 +278,26 @@ TEST_F(RankingPanelTest, TheClockShowsTimeLeftOnABarThatFillsAsTheRoundRunsOut) 
     EXPECT_EQ(panel->getPoolLabel()->getString(), "5,000");
 }
 
+TEST_F(RankingPanelTest, MalformedRoundDataLeavesAUsablePanel) {
+    // No room poll, no award ranks, a round of 0 minutes: the entry reply's end, 0 paid ranks, 0 % left.
+    ChampionRanking::champEndTimes.clear();
+    auto& property = NetworkData::enterChampResponse->champInfo.property;
+    property.endTime = 500000;
+    property.durationMinutes = 0;
+    property.awardRank.clear();
+    NetworkData::enterChampResponse->champInfo.refresh.serverTime = 440000;
+    errors();
+    ChampionRanking* panel = build();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(errors().size(), 3u);
+    EXPECT_EQ(panel->getEndTime(), virtualNow() + 60000);
+    EXPECT_EQ(ChampionRanking::awardCount, 0);
+    EXPECT_EQ(panel->getTimeLabel()->getString(), "00:01:00");
+    EXPECT_FLOAT_EQ(panel->getBar()->getPercentage(), 100);
+    t::stepSeconds(1);
+    EXPECT_EQ(panel->getTimeLabel()->getString(), "00:00:59");
+}
+
 TEST_F(RankingPanelTest, ARunOutClockRaisesTimeUpAtMostOncePerTenSeconds) {
     ChampionRanking::champEndTimes = {virtualNow() - 1, 0};
     int timeUps = 0;
