@@ -1,6 +1,7 @@
 #include "screens/tournament/ChampionEndDialog.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -171,7 +172,9 @@ void ChampionEndDialog::onClaimCallback(int, void* data) {
     if (reply && reply->succeed) {
         UserData::gold += reply->inum1;
         // A spin presented now settles its balance later: it keeps the claim that way.
-        UserData::addtionGetGold += reply->inum1;
+        const long long added = static_cast<long long>(UserData::addtionGetGold) + reply->inum1;
+        UserData::addtionGetGold = static_cast<int>(
+            std::clamp<long long>(added, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
         if (TopPanel* bar = TopPanel::peekInstance()) bar->updateGold();
     } else {
         logx::error("claim failed");

@@ -14,6 +14,7 @@
 #include "core/utils/Utils.h"
 #include "platform/actions/ActionInstant.h"
 #include "platform/actions/ActionInterval.h"
+#include "platform/base/RefPtr.h"
 #include "platform/labels/Label.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
@@ -158,7 +159,9 @@ void ChampionEntryDialog::show() {
 }
 
 void ChampionEntryDialog::askAgain() {
-    JackpotDataManager::getInstance()->reSendChampInfo([this] { reqInfoCallback(); });
+    // The poller keeps the callback until its reply: it keeps the dialog that long too.
+    JackpotDataManager::getInstance()->reSendChampInfo(
+        [self = engine::RefPtr<ChampionEntryDialog>(this)] { self->reqInfoCallback(); });
 }
 
 void ChampionEntryDialog::reset() {

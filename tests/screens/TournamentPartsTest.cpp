@@ -555,6 +555,11 @@ TEST_F(EndDialogTest, AClaimIsSentOnceAndCreditsWhatTheServerPaid) {
     dialog->onClaimCallback(0, &paid);
     EXPECT_EQ(UserData::gold, 3000);
     EXPECT_EQ(UserData::addtionGetGold, 2000);
+    // A claim beside an amount already near the limit is held there.
+    UserData::addtionGetGold = 2147483000;
+    dialog->onClaimCallback(0, &paid);
+    EXPECT_EQ(UserData::addtionGetGold, 2147483647);
+    UserData::gold = 3000;
 
     t::stepSeconds(1);
     dialog->show(ChampionEndDialog::PrizeNotClaim, 500, 0);
