@@ -2,7 +2,9 @@
 // wall clock follows, and a failed poll whose retry dialog is closed leaves the poll idle.
 #include <gtest/gtest.h>
 
+#include "core/data/SlotConfig.h"
 #include "platform/base/WallClock.h"
+#include "platform/scene/Scene.h"
 #include "platform/director/Director.h"
 #include "screens/tournament/ChampionRanking.h"
 #include "screens/tournament/JackpotDataManager.h"
@@ -57,6 +59,27 @@ TEST_F(RoomPollServerTest, TheRoomsAreTheServersAndEndOnTheLocalClock) {
     t::stepSeconds(15.1);
     ASSERT_TRUE(settle("champ/select"));
     EXPECT_EQ(server.journal().count("champ/select"), 1u);
+}
+
+TEST_F(RoomPollServerTest, TheWorldPollStartsOnceAndRunsInEveryScene) {
+    SlotConfig::LUMEN_VALE_REFRESH_TIME = 5.0f;
+    poller()->startRefresh();
+    SlotConfig::LUMEN_VALE_REFRESH_TIME = 1.0f;  // read at the first start only
+    poller()->startRefresh();
+    t::stepSeconds(4.9);
+    EXPECT_EQ(server.journal().count("world/refresh"), 0u);
+    t::stepSeconds(0.2);
+    ASSERT_TRUE(settle("world/refresh"));
+    EXPECT_EQ(server.journal().count("world/refresh"), 1u);
+    EXPECT_EQ(poller()->poolOf(3), server.withState([](testserver::GameState& s) { return s.jackpotPool(3); }));
+    // On another scene (a machine) the poll goes on and takes the pools the server's clock moved.
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    server.withState([](testserver::GameState& s) { s.advance(60000); });
+    t::stepSeconds(5.0);
+    ASSERT_TRUE(settle("world/refresh"));
+    EXPECT_EQ(server.journal().count("world/refresh"), 2u);
+    EXPECT_EQ(poller()->poolOf(3), server.withState([](testserver::GameState& s) { return s.jackpotPool(3); }));
+    SlotConfig::LUMEN_VALE_REFRESH_TIME = 15.0f;
 }
 
 TEST_F(RoomPollServerTest, AFailedPollWhoseRetryDialogIsClosedArmsNothing) {
