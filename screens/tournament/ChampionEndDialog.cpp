@@ -98,6 +98,8 @@ void ChampionEndDialog::setRoomAndSerialID(int room, int serial) {
 void ChampionEndDialog::show(Type kind, int a, int b) {
     type = kind;
     showing = true;
+    argA = a;
+    argB = b;
     std::vector<int> visible;
     switch (kind) {
         case ChampEnd:

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "core/dialog/ScaleDialog.h"
 
@@ -34,6 +36,8 @@ public:
     Type getType() const { return type; }
     int getRoomId() const { return roomId; }
     int getSerialId() const { return serialId; }
+    // The two numbers the shown kind was given.
+    std::pair<int, int> getArguments() const { return {argA, argB}; }
     engine::Label* getUpperLabel() const { return upperLabel; }
     engine::Label* getLowerLabel() const { return lowerLabel; }
     engine::MenuItemSprite* getButton(Button b) const { return buttons[b]; }
@@ -49,5 +53,7 @@ private:
     std::int32_t roomId = 0;
     std::int32_t serialId = 0;
     bool showing = false;
+    int argA = 0;
+    int argB = 0;
     Type type = ChampEnd;
 };

@@ -69,6 +69,8 @@ public:
     engine::MenuItemSprite* getOpenButton() const { return openButton; }
     RankingUser* getRow(int i) const { return rows[static_cast<std::size_t>(i)]; }
     double getPoolShown() const { return poolShown; }
+    double getPrizePool() const { return prizePool; }
+    std::int32_t getPlayers() const { return players; }
     std::int64_t getEndTime() const { return endTime; }
     std::int32_t getRoundSeconds() const { return roundSeconds; }
 
