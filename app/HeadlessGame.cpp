@@ -196,6 +196,7 @@ int HeadlessGame::run(const HeadlessOptions& options, std::FILE* out) {
         testserver::ServerOptions serverOptions;
         serverOptions.seed = options.seed;
         serverOptions.replyDelay = options.replyDelay;
+        serverOptions.startLevel = options.startLevel;
         server = std::make_unique<testserver::TestServer>(serverOptions);
         if (!server->start()) {
             print("the embedded test server could not start");

@@ -25,6 +25,8 @@ struct HeadlessOptions {
     std::uint64_t seed = 1;
     // The embedded server answers every request this much later.
     std::chrono::milliseconds replyDelay{0};
+    // The level at which the embedded server opens new accounts.
+    int startLevel = 1;
     // The road script played once the world map shows (see RoadScript); empty: the run ends there.
     std::string road;
 };

@@ -12,6 +12,7 @@
 #include "core/mission/MissionVipAddNode.h"
 #include "core/text/TextSprite.h"
 #include "core/topbar/TopPanel.h"
+#include "core/utils/Utils.h"
 #include "machine/control/GameBaseControl.h"
 #include "machine/control/GameBaseSpin.h"
 #include "machine/reel/ItemImpl.h"
@@ -39,6 +40,10 @@
 #include "screens/JackpotDialog.h"
 #include "screens/LevelUpDialog.h"
 #include "screens/MegaWinDialog.h"
+#include "screens/tournament/ChampionEndDialog.h"
+#include "screens/tournament/ChampionRanking.h"
+#include "screens/tournament/ChampionViewImpl.h"
+#include "screens/tournament/RankingUser.h"
 
 namespace {
 
@@ -361,6 +366,53 @@ void RoadObserver::pollMachine() {
                                                                    : "closed";
     report(machineState_.freeSpins, freeSpins, "free spins: ");
     pollOverlays(machine);
+    pollTournament(machine);
+}
+
+void RoadObserver::pollTournament(GameBaseControl* machine) {
+    auto* screen = dynamic_cast<ChampionViewImpl*>(machine->view);
+    if (screen == nullptr || screen->rankingPanel == nullptr) return;
+    ChampionRanking& panel = *screen->rankingPanel;
+    // The pool the panel rolls to, with the players.
+    report(machineState_.pool,
+           TopPanel::balanceText(panel.getPrizePool()) + ", players " + std::to_string(panel.getPlayers()),
+           "ranking pool: ");
+    std::string rows;
+    for (int i = 0; i < ChampionRanking::kRows; ++i) {
+        const RankingUser* row = panel.getRow(i);
+        if (!row->isVisible()) continue;
+        rows += (rows.empty() ? "" : " | ") + row->name;
+        if (row->getRankLabel()->isVisible() || row->getCircle()->isVisible()) {
+            rows += " #" + std::to_string(row->rank) + " " + row->getScoreLabel()->getString() + " " +
+                    row->getPrizeLabel()->getString();
+        }
+        if (row->self) rows += " (me)";
+    }
+    report(machineState_.rows, rows, "ranking rows: ");
+    if (panel.getEndTime() != machineState_.roundEnd) {
+        machineState_.roundEnd = panel.getEndTime();
+        const long long left = (panel.getEndTime() - Utils::getCurrentTime()) / 1000;
+        sink_("round ends in " + std::to_string(left) + " s");
+    }
+    const ChampionEndDialog* end = screen->endDialog;
+    std::string look;
+    if (end != nullptr && end->isShowing()) {
+        static const char* const kKinds[] = {"round ended", "prize", "no prize", "prizes not claimed"};
+        static const char* const kButtons[] = {"history", "playing", "claim", "OK"};
+        look = kKinds[std::clamp(static_cast<int>(end->getType()), 0, 3)];
+        look += " (" + std::to_string(end->getArguments().first) + ", " + std::to_string(end->getArguments().second) + ") [";
+        bool first = true;
+        for (int tag : end->visibleButtons()) {
+            look += (first ? "" : " | ") + std::string(kButtons[tag]);
+            if (tag == ChampionEndDialog::Claim && !end->getButton(ChampionEndDialog::Claim)->isEnabled()) look += " (off)";
+            first = false;
+        }
+        look += "]";
+    }
+    if (look != machineState_.endDialog) {
+        sink_(look.empty() ? "end dialog closed" : "end dialog: " + look);
+        machineState_.endDialog = look;
+    }
 }
 
 void RoadObserver::pollReels(GameBaseControl* machine) {

@@ -62,6 +62,11 @@ private:
         std::string lines;
         std::string bets;
         std::string freeSpins;
+        // The tournament screen's ranking panel and end-of-round dialog.
+        std::string pool;
+        std::string rows;
+        long long roundEnd = 0;
+        std::string endDialog;
     };
 
     void pollScene();
@@ -74,6 +79,7 @@ private:
     // The card table: its fifteen cards once they have all turned up, and the guess button.
     void pollCards(GameBaseControl* machine);
     void pollOverlays(GameBaseControl* machine);
+    void pollTournament(GameBaseControl* machine);
     void report(std::string& last, const std::string& now, const std::string& prefix);
     void screenshot();
 

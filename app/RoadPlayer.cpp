@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/RoadObserver.h"
+#include "core/data/Constant.h"
 #include "core/data/UserData.h"
 #include "core/navigation/GameManager.h"
 #include "core/topbar/TopPanel.h"
@@ -19,8 +20,11 @@
 #include "platform/director/Director.h"
 #include "platform/events/Event.h"
 #include "platform/scene/MenuItem.h"
+#include "platform/base/RefPtr.h"
+#include "platform/labels/Label.h"
 #include "platform/scene/Scene.h"
 #include "platform/testing/EngineDriver.h"
+#include "screens/tournament/ChampionEntryDialog.h"
 #include "testserver/TestServer.h"
 #include "testserver/Venues.h"
 
@@ -130,8 +134,40 @@ bool RoadPlayer::stepUntil(const std::function<bool()>& condition, double limit)
 }
 
 RoadPlayer::Outcome RoadPlayer::enter(const RoadStep& step) {
+    if (step.number == 1000 || step.number == 1001) return enterTournament(step.number);
     // What the venue's building on the world map does; the loading scene and the machine follow.
     GameManager::gotoGameScene(step.number);
+    frame();
+    return std::nullopt;
+}
+
+RoadPlayer::Outcome RoadPlayer::enterTournament(int venue) {
+    // What the tournament building will do: the rooms' entry dialog over the world map, whose room
+    // button enters once the rooms are fresh.
+    engine::Node* root = RoadObserver::sceneRoot();
+    if (root == nullptr || RoadObserver::runningSceneName() != RoadObserver::worldMapScene) {
+        return "the tournament rooms open on the world map (" + whereWeAre() + ")";
+    }
+    ChampionEntryDialog* dialog = ChampionEntryDialog::create(root, Constant::dialogzOrder);
+    if (dialog == nullptr) return "the tournament entry dialog cannot be made";
+    const engine::RefPtr<ChampionEntryDialog> keep(dialog);
+    dialog->show();
+    if (!stepUntil([dialog] { return dialog->isFresh(); }, kExpectLimit)) {
+        return "the tournament rooms did not come within " + seconds(kExpectLimit);
+    }
+    const int room = venue - ChampionEntryDialog::kFirstRoomTag;
+    engine::MenuItemSprite* button = dialog->getEnterButton(room);
+    if (!button->isEnabled()) {
+        const std::string window = dialog->getLevelLabel(room)->getString();
+        return "room " + std::to_string(room) + " does not admit level " + std::to_string(UserData::level) +
+               (window.empty() ? "" : " (" + window + ")");
+    }
+    if (!stepUntil([dialog] { return !dialog->isAnimating(); }, kExpectLimit)) return "the entry dialog did not open";
+    sink_("tournament rooms: room " + std::to_string(room) + " entered at level " + std::to_string(UserData::level));
+    engine::testing::tapNode(button);
+    // Its timers end with it: the room poll stays stopped once the room is entered.
+    dialog->reset();
+    dialog->removeFromParent();
     frame();
     return std::nullopt;
 }

@@ -48,6 +48,8 @@ private:
 
     Outcome perform(const RoadStep& step);
     Outcome enter(const RoadStep& step);
+    // Venues 1000 and 1001: through the tournament entry dialog.
+    Outcome enterTournament(int venue);
     Outcome tap(const RoadStep& step);
     Outcome back();
     Outcome wait(double seconds);

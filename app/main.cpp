@@ -68,6 +68,13 @@ Parsed parseOptions(int argc, char** argv) {
             }
         } else if (valueOf("--seed", argc, argv, i, value)) {
             o.seed = std::strtoull(value.c_str(), nullptr, 10);
+        } else if (valueOf("--start-level", argc, argv, i, value)) {
+            char* end = nullptr;
+            const long level = std::strtol(value.c_str(), &end, 10);
+            if (end == value.c_str() || *end != '\0' || level < 1 || level > 999) {
+                parsed.error = "--start-level wants a level from 1 to 999";
+            }
+            o.startLevel = static_cast<int>(level);
         } else if (valueOf("--road", argc, argv, i, value)) {
             parsed.roadGiven = true;
             if (!readFile(value, o.road)) parsed.error = "--road: cannot read " + value;
@@ -107,6 +114,7 @@ void printUsage() {
         "  --pending-purchase ID   a store purchase of product ID waiting from an earlier run (e.g. coins_1)\n"
         "  --seed N                the embedded server's seed (with --fast also the game's own random draws')\n"
         "  --reply-delay MS        the embedded server answers every request MS milliseconds late\n"
+        "  --start-level N         the embedded server opens new accounts at level N (default 1)\n"
         "exit status: 0 world map shown and the road played, 1 time limit, 2 usage, 3 the game ended first,\n"
         "             4 launch failed, 5 a road line could not be done (\"road line N (`text`): why\")\n");
 }

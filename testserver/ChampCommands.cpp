@@ -1,5 +1,9 @@
 // Tournament commands of the two tournament venues.
 
+#include <algorithm>
+#include <limits>
+#include <vector>
+
 #include "testserver/CommandHandlers.h"
 #include "testserver/Records.h"
 
@@ -8,11 +12,21 @@ namespace {
 
 bool isRoom(int id) { return id == 1000 || id == 1001; }
 
-// The account's entry in the room's running tournament (a new tournament starts a fresh entry).
-ChampEntry& entryOf(GameState& state, Account& a, int room) {
-    ChampEntry& e = a.champ[room];
-    if (e.serial != state.champSerial(room)) e = ChampEntry{state.champSerial(room), 0, false};
-    return e;
+// The account's entry in the room's running tournament, made when it first plays there.
+ChampEntry& entryOf(GameState& state, Account& a, int room) { return a.champ[room][state.champSerial(room)]; }
+
+// Pays one finished round's prize; 0 when there is none to pay.
+std::int64_t payRound(GameState& state, Account& a, int room, int serial) {
+    if (serial == state.champSerial(room)) return 0;
+    auto r = a.champ.find(room);
+    if (r == a.champ.end()) return 0;
+    auto e = r->second.find(serial);
+    if (e == r->second.end() || e->second.prizeTaken) return 0;
+    const std::int64_t prize = records::champRecord(state, a, room, serial).prize;
+    if (prize < 1) return 0;
+    e->second.prizeTaken = true;
+    a.gold += static_cast<double>(prize);
+    return prize;
 }
 
 }  // namespace
@@ -45,19 +59,10 @@ Reply champRefresh(GameState& state, Request& request) {
 Reply champResult(GameState& state, Request& request) {
     dao::SimpleRequest in;
     if (!request.record(in) || !isRoom(in.sceneID)) return badRequest();
-    const Account& a = *request.account;
     dao::ResultChampResponse r;
     r.roomClosed = in.inum1 != state.champSerial(in.sceneID);
     r.serverTime = state.now();
-    r.lastRecord.roomId = in.sceneID;
-    r.lastRecord.serialId = in.inum1;
-    auto e = a.champ.find(in.sceneID);
-    if (e != a.champ.end() && e->second.serial == in.inum1) {
-        r.lastRecord.score = e->second.score;
-        r.lastRecord.hasGetPrize = e->second.prizeTaken;
-    }
-    r.lastRecord.rank = 6;
-    r.lastRecord.closeTime = state.champStart(in.sceneID);
+    r.lastRecord = records::champRecord(state, *request.account, in.sceneID, in.inum1);
     return encoded(r);
 }
 
@@ -86,15 +91,17 @@ Reply champTake(GameState& state, Request& request) {
     dao::SimpleRequest in;
     if (!request.record(in) || !isRoom(in.sceneID)) return badRequest();
     Account& a = *request.account;
-    // Prizes of finished tournaments only; inum1 0 takes every prize of the room.
-    auto e = a.champ.find(in.sceneID);
-    const bool finished = e != a.champ.end() && e->second.serial != state.champSerial(in.sceneID);
-    const bool matches = finished && (in.inum1 == 0 || in.inum1 == e->second.serial);
-    if (!matches || e->second.prizeTaken) return records::simple(false, 0, a.gold);
-    e->second.prizeTaken = true;
-    const std::int32_t prize = 1000;
-    a.gold += prize;
-    return records::simple(true, prize, a.gold);
+    // Prizes of finished rounds only, each paid once; serial 0 takes every unclaimed prize of the room.
+    std::int64_t paid = 0;
+    if (in.inum1 != 0) {
+        paid = payRound(state, a, in.sceneID, in.inum1);
+    } else if (auto r = a.champ.find(in.sceneID); r != a.champ.end()) {
+        std::vector<int> serials;
+        for (const auto& [serial, entry] : r->second) serials.push_back(serial);
+        for (int serial : serials) paid += payRound(state, a, in.sceneID, serial);
+    }
+    const auto amount = static_cast<std::int32_t>(std::min<std::int64_t>(paid, std::numeric_limits<std::int32_t>::max()));
+    return records::simple(paid > 0, amount, a.gold);
 }
 
 }  // namespace testserver::commands

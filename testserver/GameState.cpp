@@ -91,7 +91,7 @@ int MissionNodeState::currentStar() const {
     return static_cast<int>(stars.size());
 }
 
-GameState::GameState(std::uint64_t seed) : seed_(seed) {}
+GameState::GameState(std::uint64_t seed, int startLevel) : seed_(seed), startLevel_(std::max(1, startLevel)) {}
 
 Account& GameState::logIn(const std::string& uuid) {
     if (!uuid.empty()) {
@@ -102,6 +102,8 @@ Account& GameState::logIn(const std::string& uuid) {
     auto account = std::make_unique<Account>(seed_ * 1000003ULL + static_cast<std::uint64_t>(uid));
     account->uid = uid;
     account->uuid = uuid;
+    account->level = startLevel_;
+    account->experience = Economy::nextLevelExperience(startLevel_ - 1);
     account->nodes = makeMissions();
     account->mails = makeMail(now_);
     account->timeBonusAt = now_;
@@ -131,13 +133,20 @@ int GameState::champSerial(int room) const {
     return 1 + static_cast<int>((now_ - kEpochMs) / Economy::kChampDurationMs) + (room == 1001 ? 100 : 0);
 }
 
-std::int64_t GameState::champStart(int room) const {
-    return kEpochMs +
-           static_cast<std::int64_t>(champSerial(room) - 1 - (room == 1001 ? 100 : 0)) * Economy::kChampDurationMs;
+std::int64_t GameState::champStart(int room) const { return champStartOf(room, champSerial(room)); }
+
+std::int64_t GameState::champStartOf(int room, int serial) const {
+    return kEpochMs + static_cast<std::int64_t>(serial - 1 - (room == 1001 ? 100 : 0)) * Economy::kChampDurationMs;
 }
 
-double GameState::champPool(int room) const {
-    return (room == 1001 ? 5000000.0 : 500000.0) + jackpotPool(room) - Economy::kJackpotOrigin;
+double GameState::champPool(int room) const { return champPoolOf(room, champSerial(room)); }
+
+double GameState::champPoolOf(int room, int serial) const {
+    // The pool grows with the clock until its round ends, as the jackpot pools do.
+    const std::int64_t until = std::min(now_, champStartOf(room, serial) + Economy::kChampDurationMs);
+    auto it = poolGrowth_.find(room);
+    const double growth = it == poolGrowth_.end() ? 0 : it->second;
+    return (room == 1001 ? 5000000.0 : 500000.0) + static_cast<double>((until - kEpochMs) / 1000) * 10.0 + growth;
 }
 
 }  // namespace testserver

@@ -79,8 +79,8 @@ struct Mail {
     std::int64_t date = 0;
 };
 
+// The account's play in one round of a room.
 struct ChampEntry {
-    int serial = 0;
     double score = 0;
     bool prizeTaken = false;
 };
@@ -118,7 +118,7 @@ struct Account {
     std::vector<Mail> mails;
     std::set<std::string> purchases;
     std::set<std::string> codes;
-    std::map<int, ChampEntry> champ;  // by room (venue 1000, 1001)
+    std::map<int, std::map<int, ChampEntry>> champ;  // by room (venue 1000, 1001), then round serial
     SpinEngine rng;
 };
 
@@ -126,7 +126,8 @@ struct Account {
 // at a time against it.
 class GameState {
 public:
-    explicit GameState(std::uint64_t seed);
+    // New accounts start at `startLevel` (1 unless a test or the app asks for another).
+    explicit GameState(std::uint64_t seed, int startLevel = 1);
 
     // Finds the account of a device, or opens a new one (a new device or an empty uuid).
     Account& logIn(const std::string& uuid);
@@ -145,9 +146,14 @@ public:
     int champSerial(int room) const;
     std::int64_t champStart(int room) const;
     double champPool(int room) const;
+    // Any round of a room by its serial: its start, and its pool as it stood when it ended (the
+    // running round's pool as it stands now).
+    std::int64_t champStartOf(int room, int serial) const;
+    double champPoolOf(int room, int serial) const;
 
 private:
     std::uint64_t seed_;
+    int startLevel_ = 1;
     std::int64_t now_ = kEpochMs;
     std::int64_t nextUid_ = 10001;
     std::map<std::int64_t, std::unique_ptr<Account>> accounts_;

@@ -277,35 +277,63 @@ dao::ChampRoomProperty champRoom(const GameState& state, int room) {
     p.levelUpper = room == 1001 ? 999 : 9;
     p.prizePool = state.champPool(room);
     p.awardRank = {1, 2, 3, 10};
-    p.awardPercent = {0.4, 0.25, 0.15, 0.2};
+    p.awardPercent = {0.4, 0.25, 0.15, 0.02};
     p.poolWeight = 1.0;
     return p;
 }
 
-dao::RefreshChampResponse champStandings(const GameState& state, const Account& account, int room) {
-    const int serial = state.champSerial(room);
-    auto entry = account.champ.find(room);
-    const double own = entry != account.champ.end() && entry->second.serial == serial ? entry->second.score : 0;
-    struct Row {
-        std::int64_t id;
-        std::string name;
-        double score;
-    };
-    std::vector<Row> rows;
+namespace {
+
+struct ChampRow {
+    std::int64_t id;
+    std::string name;
+    double score;
+};
+
+// The players of one round, best first: the rivals' scores are fixed by the round's serial; the
+// account plays beside them with what it scored (a rival with the same score stays ahead).
+std::vector<ChampRow> champRows(const Account& account, int serial, double own) {
+    std::vector<ChampRow> rows;
     for (std::size_t i = 0; i < kRivals.size(); ++i) {
         rows.push_back(
             {static_cast<std::int64_t>(i + 1), kRivals[i], 20000.0 * static_cast<double>(kRivals.size() - i) + serial});
     }
     rows.push_back({account.uid, "Player " + std::to_string(account.uid), own});
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.score > b.score; });
+    std::stable_sort(rows.begin(), rows.end(), [](const ChampRow& a, const ChampRow& b) { return a.score > b.score; });
+    return rows;
+}
+
+const ChampEntry* entryIn(const Account& account, int room, int serial) {
+    auto r = account.champ.find(room);
+    if (r == account.champ.end()) return nullptr;
+    auto e = r->second.find(serial);
+    return e == r->second.end() ? nullptr : &e->second;
+}
+
+}  // namespace
+
+std::int64_t champPrize(const dao::ChampRoomProperty& room, double pool, int rank) {
+    if (rank < 1) return 0;
+    const std::size_t bands = std::min(room.awardRank.size(), room.awardPercent.size());
+    for (std::size_t b = 0; b < bands; ++b) {
+        if (rank <= room.awardRank[b]) return static_cast<std::int64_t>(0.99999999 + pool * room.awardPercent[b]);
+    }
+    return 0;
+}
+
+dao::RefreshChampResponse champStandings(const GameState& state, const Account& account, int room) {
+    const int serial = state.champSerial(room);
+    const ChampEntry* entry = entryIn(account, room, serial);
+    const std::vector<ChampRow> rows = champRows(account, serial, entry ? entry->score : 0);
+    const dao::ChampRoomProperty property = champRoom(state, room);
     dao::RefreshChampResponse out;
     out.jumpChamp = false;
     out.prizePool = state.champPool(room);
     out.totalUsers = static_cast<std::int32_t>(rows.size());
     out.serverTime = state.now();
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        auto prize = static_cast<std::int64_t>(i < 3 ? out.prizePool * (0.4 - 0.1 * static_cast<double>(i)) : 0);
-        auto user = joinUser(rows[i].id, rows[i].name, static_cast<int>(i + 1), rows[i].score, prize);
+        const int rank = static_cast<int>(i + 1);
+        auto user = joinUser(rows[i].id, rows[i].name, rank, rows[i].score, champPrize(property, out.prizePool, rank));
         if (i < 3) out.topThreeUsers.push_back(user);
         out.nearbyUsers.push_back(user);
         if (rows[i].id == account.uid) out.selfIndex = static_cast<std::int32_t>(i);
@@ -313,21 +341,36 @@ dao::RefreshChampResponse champStandings(const GameState& state, const Account& 
     return out;
 }
 
+dao::ChampHistoryItem champRecord(const GameState& state, const Account& account, int room, int serial) {
+    dao::ChampHistoryItem h;
+    h.roomId = room;
+    h.serialId = serial;
+    h.closeTime = state.champStartOf(room, serial) + Economy::kChampDurationMs;
+    h.rank = 0;
+    h.score = 0;
+    h.prize = 0;
+    h.hasGetPrize = false;
+    const ChampEntry* entry = entryIn(account, room, serial);
+    if (!entry) return h;
+    const std::vector<ChampRow> rows = champRows(account, serial, entry->score);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].id == account.uid) h.rank = static_cast<std::int32_t>(i + 1);
+    }
+    h.score = entry->score;
+    h.prize = champPrize(champRoom(state, room), state.champPoolOf(room, serial), h.rank);
+    h.hasGetPrize = entry->prizeTaken;
+    return h;
+}
+
 dao::InfoChampResponse champInfo(const GameState& state, const Account& account, int room) {
     dao::InfoChampResponse out;
     out.property = champRoom(state, room);
     out.refresh = champStandings(state, account, room);
-    auto entry = account.champ.find(room);
-    if (entry != account.champ.end() && entry->second.serial != state.champSerial(room)) {
-        dao::ChampHistoryItem h;
-        h.roomId = room;
-        h.serialId = entry->second.serial;
-        h.rank = 6;
-        h.score = entry->second.score;
-        h.prize = 0;
-        h.closeTime = state.champStart(room);
-        h.hasGetPrize = entry->second.prizeTaken;
-        out.histories.push_back(h);
+    // Every finished round the account played in the room, oldest first.
+    if (auto r = account.champ.find(room); r != account.champ.end()) {
+        for (const auto& [serial, entry] : r->second) {
+            if (serial != state.champSerial(room)) out.histories.push_back(champRecord(state, account, room, serial));
+        }
     }
     return out;
 }

@@ -27,6 +27,12 @@ dao::TimeBonusResponse timeBonus(const GameState& state, const Account& account,
 dao::ChampRoomProperty champRoom(const GameState& state, int room);
 dao::RefreshChampResponse champStandings(const GameState& state, const Account& account, int room);
 dao::InfoChampResponse champInfo(const GameState& state, const Account& account, int room);
+// The prize of a rank in a pool: the share of the first award band that reaches the rank, in whole
+// coins rounded up (int(0.99999999 + pool x share)); 0 past the last band or for rank 0.
+std::int64_t champPrize(const dao::ChampRoomProperty& room, double pool, int rank);
+// The account's record of one round of a room: its rank among the round's players (0 when it did
+// not play), its score, prize and claim state.
+dao::ChampHistoryItem champRecord(const GameState& state, const Account& account, int room, int serial);
 
 // A SimpleResponse with every field set.
 Reply simple(bool succeed, std::int32_t inum1, double dnum1, double dnum2 = 0, std::int32_t inum2 = 0);

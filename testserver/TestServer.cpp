@@ -119,7 +119,7 @@ bool clientKeepsConnection(int serverPort, int clientPort) {
 }  // namespace
 
 TestServer::TestServer(ServerOptions options)
-    : options_(std::move(options)), content_(options_.contentDir), state_(options_.seed) {}
+    : options_(std::move(options)), content_(options_.contentDir), state_(options_.seed, options_.startLevel) {}
 
 TestServer::~TestServer() { stop(); }
 

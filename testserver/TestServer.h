@@ -34,6 +34,7 @@ struct ServerOptions {
     // How long every request waits before it is answered, as over a phone's network (a scenario's
     // delay comes on top); 0 answers at once, as loopback does.
     std::chrono::milliseconds replyDelay{0};
+    int startLevel = 1;  // the level of every new account
 };
 
 // The local game server. It listens on 127.0.0.1 only, answers every command of the client with the

@@ -7,6 +7,8 @@
 #include "machine/venues/ArcadeGameControl.h"
 #include "machine/venues/BlackmarketControl.h"
 #include "machine/venues/CarnieControl.h"
+#include "machine/venues/Champion00Control.h"
+#include "machine/venues/Champion01Control.h"
 #include "machine/venues/CasinoControl.h"
 #include "machine/venues/CinemaControl.h"
 #include "machine/venues/CircusTroupeControl.h"
@@ -41,6 +43,7 @@ constexpr Row kControllers[] = {
     {2, &make<CinemaControl>},        {5, &make<GymnasiumControl>},    {9, &make<NinjaControl>},
     {6, &make<CasinoControl>},
     {1, &make<ArcadeGameControl>},    {4, &make<NightClubControl>},    {8, &make<EgyptControl>},
+    {1000, &make<Champion00Control>}, {1001, &make<Champion01Control>},
 };
 
 const Row* find(int sceneId) {

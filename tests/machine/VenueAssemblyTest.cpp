@@ -282,6 +282,7 @@ TEST_F(VenueAssemblyTest, EachAssembledVenueHasItsOwnControllerAndTheOthersNone)
         {13, &is<SupermarketControl>}, {14, &is<GardenControl>},      {15, &is<BlackmarketControl>},
         {2, &is<CinemaControl>},       {5, &is<GymnasiumControl>},    {9, &is<NinjaControl>},
         {1, &is<ArcadeGameControl>},   {4, &is<NightClubControl>},    {8, &is<EgyptControl>},
+        {1000, &is<Champion00Control>}, {1001, &is<Champion01Control>},
     };
     for (const auto& a : assembled) {
         SCOPED_TRACE(a.venue);
@@ -293,8 +294,7 @@ TEST_F(VenueAssemblyTest, EachAssembledVenueHasItsOwnControllerAndTheOthersNone)
         EXPECT_NE(control->view, nullptr);
     }
     engine::SystemLog::takeCaptured();
-    // The tournament machines can be made (below), but join the table with their screen.
-    for (const int venue : {6, 1000, 1001}) {
+    for (const int venue : {6}) {
         SCOPED_TRACE(venue);
         SceneType::setCurrentIndex(venue);
         EXPECT_FALSE(ControlFactory::isAssembled(venue));
@@ -303,10 +303,6 @@ TEST_F(VenueAssemblyTest, EachAssembledVenueHasItsOwnControllerAndTheOthersNone)
         ASSERT_FALSE(logged.empty());
         EXPECT_EQ(logged.back().text, "null control while creating, sceneId:" + std::to_string(venue));
     }
-    SceneType::setCurrentIndex(1000);
-    EXPECT_NE(Champion00Control::create(), nullptr);
-    SceneType::setCurrentIndex(1001);
-    EXPECT_NE(Champion01Control::create(), nullptr);
     SceneType::setCurrentIndex(0);
 }
 

@@ -149,6 +149,9 @@ TEST_F(NavigationTest, AVenueThatCannotBeEnteredIsLoggedAndTheMoveStays) {
     SceneType::setCurrentIndex(3);
     LocalData::getInstance().saveLastSceneID(3);
     engine::SystemLog::setCapturing(true);
+    // Every venue has its machine now: venue 1001 stands for one whose machine cannot be built.
+    const auto assembled = GameManager::scenes.venueAssembled;
+    GameManager::scenes.venueAssembled = [assembled](int id) { return id != 1001 && assembled && assembled(id); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.venueId);
         const std::string before = runningRoot();
@@ -163,6 +166,7 @@ TEST_F(NavigationTest, AVenueThatCannotBeEnteredIsLoggedAndTheMoveStays) {
         for (const auto& record : engine::SystemLog::takeCaptured()) logged = logged || record.text == c.logged;
         EXPECT_TRUE(logged) << c.logged;
     }
+    GameManager::scenes.venueAssembled = assembled;
     engine::SystemLog::setCapturing(false);
 }
 
