@@ -46,6 +46,7 @@ struct PendingBonus {
     std::int32_t toWin = 0;
     std::int32_t times = 1;
     std::vector<std::vector<std::int32_t>> script;
+    bool unconfirmed = false;  // the round's end is not confirmed: nothing is paid
 };
 
 struct MissionTaskState {

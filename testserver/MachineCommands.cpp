@@ -230,6 +230,7 @@ dao::SpinResponse firstSpin(GameState& state, Account& account, const Venue& ven
             account.bonus->toWin = fixed->toWin;
             account.bonus->times = fixed->times;
             account.bonus->script = std::move(fixed->script);
+            account.bonus->unconfirmed = fixed->unconfirmed;
         }
     }
     return r;
@@ -356,6 +357,7 @@ Reply bonusClick(GameState&, Request& request) {
     // The server pays what it decided, whatever win the client reports.
     const PendingBonus bonus = *a.bonus;
     a.bonus.reset();
+    if (bonus.unconfirmed) return records::simple(false, 0, a.gold);
     a.gold += bonus.toWin;
     FreeSpins& fs = a.freeSpins[bonus.venue];
     if (fs.left > 0) fs.totalWin += bonus.toWin;

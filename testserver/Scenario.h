@@ -46,6 +46,7 @@ struct FixedBonus {
     std::int32_t toWin = 0;
     std::int32_t times = 1;
     std::vector<std::vector<std::int32_t>> script;
+    bool unconfirmed = false;  // its "bonus/click" is answered with succeed false (and the round closed)
 };
 
 // A branch a spin must reach, in the venue it was asked for.
