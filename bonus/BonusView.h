@@ -12,6 +12,9 @@
 #include "machine/control/GameBaseControl.h"
 #include "net/handlers/EnterBonusHandler.h"
 #include "platform/director/Director.h"
+#include "platform/events/Event.h"
+#include "platform/events/EventDispatcher.h"
+#include "platform/events/EventListener.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TransitionScene.h"
@@ -101,6 +104,16 @@ public:
 protected:
     // The end of every game's init: the curtain, then "bonus/enter", which the view owns.
     bool openCurtain() {
+        // The back key does nothing in a bonus game, and the machine below never hears it.
+        auto* keys = engine::EventListenerKeyboard::create();
+        auto swallowBack = [](engine::EventKeyboard::KeyCode code, engine::Event* event) {
+            if (code == engine::EventKeyboard::KeyCode::KEY_BACK || code == engine::EventKeyboard::KeyCode::KEY_BACKSPACE) {
+                event->stopPropagation();
+            }
+        };
+        keys->onKeyPressed = swallowBack;
+        keys->onKeyReleased = swallowBack;
+        getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
         BonusLoading* curtain = BonusLoading::create(data);
         if (!curtain) return false;
         addChild(curtain, kCurtainZOrder);

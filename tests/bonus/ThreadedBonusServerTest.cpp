@@ -13,6 +13,7 @@
 #include "core/utils/Utils.h"
 #include "platform/audio/AudioLog.h"
 #include "platform/audio/BackgroundMusicPlayer.h"
+#include "platform/events/EventListener.h"
 #include "platform/scene/Sprite.h"
 #include "platform/textures/SpriteFrameCache.h"
 #include "platform/textures/TextureCache.h"
@@ -57,8 +58,13 @@ TEST_F(ThreadedBonusServerTest, TheCircusPlaysItsScriptAndReturnsToTheMachineWit
     openRound(kPlayed, 4321);
     const double goldBefore = serverGold();
     clicksBefore = clicks();
+    int backKeys = 0;
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [&backKeys](engine::EventKeyboard::KeyCode, engine::Event*) { ++backKeys; };
+    machine->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, machine);
     BonusFactory::load(0);
     t::stepFrames(1);
+    t::typeKey(engine::EventKeyboard::KeyCode::KEY_BACK);
     CircusBonusView* view = findCircus();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->getParent(), machineScene) << "the curtain closes over the machine";
@@ -72,7 +78,9 @@ TEST_F(ThreadedBonusServerTest, TheCircusPlaysItsScriptAndReturnsToTheMachineWit
     const float centre = ScreenAdapter::detail::s_center.x;
     for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(view->train(k)->getPositionX(), centre - 25 + 920.0f * k) << k;
 
+    t::typeKey(engine::EventKeyboard::KeyCode::KEY_BACK);
     playOut(view);
+    EXPECT_EQ(backKeys, 0) << "the machine never hears the back key under the game";
     ASSERT_EQ(clicks(), clicksBefore + 1);
     const gamecmd::dao::SimpleRequest click = lastRecord("bonus/click");
     EXPECT_EQ(gamecmd::describe(click), gamecmd::describe(gamecmd::simpleRequest(0, "END", 0, 0, 0, 4321)));
