@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "bonus/BonusData.h"
 #include "core/dialog/DialogDelegate.h"
 #include "core/dialog/generic/GeneralDialog.h"
 #include "core/dialog/generic/GeneralDialogManager.h"
@@ -268,6 +269,19 @@ bool RoadObserver::textVisible(const std::string& text) {
     return found;
 }
 
+engine::Node* RoadObserver::bonusOnScreen() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (scene == nullptr) return nullptr;
+    static const std::string suffix = "BonusView";
+    for (engine::Node* child : scene->getChildren()) {
+        const std::string& name = child->getName();
+        if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
 engine::Node* RoadObserver::dialogButton(const std::string& name) {
     GeneralDialog* newest = nullptr;
     for (DialogDelegate* dialog : GeneralDialogManager::dialogs()) {
@@ -319,7 +333,25 @@ void RoadObserver::poll() {
     pollDialogs();
     pollSpinner();
     pollMachine();
+    pollBonus();
     pollTopBar();
+}
+
+void RoadObserver::pollBonus() {
+    engine::Node* view = bonusOnScreen();
+    if (view == nullptr) {
+        bonusScore_.clear();
+        return;
+    }
+    // A score is reported where its count-up comes to rest.
+    const engine::Node* label = nullptr;
+    view->visitInDrawOrder([&](engine::Node* n) {
+        if (label == nullptr && n->getName() == "scoreLabel") label = n;
+    });
+    if (label == nullptr || view->getActionByTag(kBonusCountTag) != nullptr) return;
+    const std::string shown = shownText(label);
+    if (shown.empty()) return;
+    report(bonusScore_, shown, "bonus score: ");
 }
 
 void RoadObserver::report(std::string& last, const std::string& now, const std::string& prefix) {

@@ -54,6 +54,8 @@ public:
     // An overlay of the machine's screen is open and waits for one of its buttons (the level-up's
     // collect or play): the presentation goes no further until the player presses one.
     static bool overlayWaitsForButton(const GameBaseControl* machine);
+    // The bonus game's view on the running scene (over the machine or on its own scene), or null.
+    static engine::Node* bonusOnScreen();
 
 private:
     // What a machine screen shows, as the transcript writes it; each field is printed when it changes.
@@ -80,6 +82,7 @@ private:
     void pollCards(GameBaseControl* machine);
     void pollOverlays(GameBaseControl* machine);
     void pollTournament(GameBaseControl* machine);
+    void pollBonus();
     void report(std::string& last, const std::string& now, const std::string& prefix);
     void screenshot();
 
@@ -101,6 +104,7 @@ private:
     bool guessOffered_ = false;
     // Each overlay's last reported look while open; none while closed.
     std::map<std::string, std::optional<std::string>> overlays_;
+    std::string bonusScore_;
     std::string screenshotFolder_;
     int shots_ = 0;
     int pendingShots_ = 0;

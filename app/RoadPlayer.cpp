@@ -7,8 +7,11 @@
 #include <utility>
 
 #include "app/RoadObserver.h"
+#include "bonus/BonusOver.h"
 #include "core/data/Constant.h"
 #include "core/data/UserData.h"
+#include "core/dialog/DialogDelegate.h"
+#include "core/dialog/generic/GeneralDialogManager.h"
 #include "core/navigation/GameManager.h"
 #include "core/topbar/TopPanel.h"
 #include "core/text/TextSprite.h"
@@ -19,6 +22,7 @@
 #include "machine/view/GameBaseView.h"
 #include "platform/director/Director.h"
 #include "platform/events/Event.h"
+#include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/base/RefPtr.h"
 #include "platform/labels/Label.h"
@@ -82,6 +86,12 @@ engine::Node* tapTarget(const std::string& what) {
     return frontMost;
 }
 
+// In a venue: its machine, or a bonus game over it (which stays the place until the player moves on).
+bool inVenue() {
+    return GameManager::_placeType == GameManager::PlaceKind::GAME_SCENE ||
+           GameManager::_placeType == GameManager::PlaceKind::BONUS_GAME;
+}
+
 // The spin commands the test server takes, and which venues each spins.
 const char* const kSpinCommands[] = {"game/spin", "game/ninja", "champ/spin"};
 
@@ -116,6 +126,8 @@ RoadPlayer::Outcome RoadPlayer::perform(const RoadStep& step) {
         case Action::ExpectBalance: return expectBalance();
         case Action::ServerForce: return serverForce(step);
         case Action::ServerClock: return serverClock(step.seconds);
+        case Action::Bonus: return bonus(step.last, true);
+        case Action::ServerBonus: return serverBonus(step);
     }
     return "this action is not known";
 }
@@ -273,11 +285,16 @@ RoadPlayer::Outcome RoadPlayer::spin() {
     const bool settled = stepUntil(
         [machine] {
             GameBaseControl* onScreen = RoadObserver::machineOnScreen();
-            return onScreen != machine || machineIdle(onScreen) || RoadObserver::overlayWaitsForButton(onScreen);
+            return onScreen != machine || machineIdle(onScreen) || RoadObserver::overlayWaitsForButton(onScreen) ||
+                   RoadObserver::bonusOnScreen() != nullptr;
         },
         kSpinLimit);
     if (stopped_) return std::nullopt;
     if (!settled) return "the spin did not settle within " + seconds(kSpinLimit);
+    if (RoadObserver::bonusOnScreen() != nullptr) {
+        sink_("spin: a bonus game starts");
+        return std::nullopt;
+    }
     if (RoadObserver::machineOnScreen() != machine) return "the machine left the screen mid-spin (" + whereWeAre() + ")";
     return std::nullopt;
 }
@@ -303,6 +320,14 @@ RoadPlayer::Outcome RoadPlayer::autoSpin(int spins) {
         double spinStart = now();
         for (;;) {
             if (!frame()) return std::nullopt;
+            if (RoadObserver::bonusOnScreen() != nullptr) {
+                // A drawn bonus game is played as `bonus first` plays it; auto spin goes on after it.
+                sink_("auto spin: a bonus game starts after " + std::to_string(settled) + " spins");
+                if (auto why = bonus(false, false)) return why;
+                if (stopped_) return std::nullopt;
+                spinStart = now();
+                continue;
+            }
             GameBaseControl* onScreen = RoadObserver::machineOnScreen();
             if (onScreen != machine) return "the machine left the screen after " + std::to_string(settled) + " spins";
             if (RoadObserver::overlayWaitsForButton(machine)) {
@@ -369,7 +394,7 @@ RoadPlayer::Outcome RoadPlayer::holdSpinButton(GameBaseControl* machine) {
 
 RoadPlayer::Outcome RoadPlayer::serverForce(const RoadStep& step) {
     if (server_ == nullptr) return "only the embedded test server takes this";
-    if (GameManager::_placeType != GameManager::PlaceKind::GAME_SCENE) return "the player is in no venue";
+    if (!inVenue()) return "the player is in no venue";
     const int venueId = SceneType::getCurrentIndex();
     const testserver::Venue* venue = testserver::findVenue(venueId);
     if (venue == nullptr) return "the server has no venue " + std::to_string(venueId);
@@ -392,6 +417,133 @@ RoadPlayer::Outcome RoadPlayer::serverForce(const RoadStep& step) {
         return std::nullopt;
     }
     return "no spin command spins venue " + std::to_string(venueId);
+}
+
+namespace {
+
+// The item a player's tap would reach in the bonus game: visible, enabled on an enabled menu, with
+// no curtain or dialog over the game to take the touch first. The first or the last in draw order.
+engine::MenuItem* liveItem(engine::Node* view, bool last) {
+    if (view->getChildByName("BonusLoading") != nullptr) return nullptr;
+    for (DialogDelegate* dialog : GeneralDialogManager::dialogs()) {
+        if (dialog->isShown()) return nullptr;
+    }
+    bool dialogOpen = false;
+    engine::MenuItem* found = nullptr;
+    view->visitInDrawOrder([&](engine::Node* node) {
+        if (auto* over = dynamic_cast<BonusOver*>(node); over != nullptr && over->isShown()) dialogOpen = true;
+        auto* item = dynamic_cast<engine::MenuItem*>(node);
+        if (item == nullptr || !item->isEnabled() || !item->isVisibleOnScreen()) return;
+        auto* menu = dynamic_cast<engine::Menu*>(item->getParent());
+        if (menu == nullptr || !menu->isEnabled()) return;
+        if (found == nullptr || last) found = item;
+    });
+    return dialogOpen ? nullptr : found;
+}
+
+// Where an item sits below the game's view, as "train0/balloons/balloon3".
+std::string pathBelow(const engine::Node* node, const engine::Node* view) {
+    std::string path;
+    for (; node != nullptr && node != view; node = node->getParent()) {
+        const std::string name = node->getName().empty() ? "#" + std::to_string(node->getTag()) : node->getName();
+        path = path.empty() ? name : name + "/" + path;
+    }
+    return path;
+}
+
+}  // namespace
+
+RoadPlayer::Outcome RoadPlayer::bonus(bool last, bool settle) {
+    if (!stepUntil([] { return RoadObserver::bonusOnScreen() != nullptr; }, kSceneLimit)) {
+        return "no bonus game within " + seconds(kSceneLimit) + " (" + whereWeAre() + ")";
+    }
+    const std::size_t clicksBefore = server_ != nullptr ? server_->journal().count("bonus/click") : 0;
+    std::string result;
+    bool shown = false;  // the game's own scene ran
+    const double end = now() + kBonusLimit;
+    double nextTap = now();
+    // The game has ended once the machine runs again with no game over it.
+    while (RoadObserver::bonusOnScreen() != nullptr || RoadObserver::machineOnScreen() == nullptr) {
+        if (now() >= end) return "the bonus game did not end within " + seconds(kBonusLimit);
+        if (engine::Node* view = RoadObserver::bonusOnScreen()) {
+            shown = shown || RoadObserver::runningSceneName() == view->getName();
+            view->visitInDrawOrder([&](engine::Node* node) {
+                auto* over = dynamic_cast<BonusOver*>(node);
+                if (over != nullptr && over->isShown()) result = over->getName() + " " + over->labelText();
+            });
+            if (now() >= nextTap - 1e-9) {
+                nextTap = now() + kBonusTapPeriod;
+                if (engine::MenuItem* item = liveItem(view, last)) {
+                    sink_("bonus tap: " + pathBelow(item, view));
+                    engine::testing::tapNode(item);
+                }
+            }
+        }
+        if (!frame()) return std::nullopt;
+    }
+    if (!shown) sink_("bonus: refused before the game showed");
+    sink_(result.empty() ? "bonus result: none" : "bonus result: " + result);
+    if (server_ == nullptr) return std::nullopt;
+    if (server_->journal().count("bonus/click") == clicksBefore) {
+        sink_("server got no bonus/click");
+    } else if (auto entry = server_->journal().last("bonus/click")) {
+        com::brightharbor::lumenvale::dao::thrift::SimpleRequest click;
+        if (!entry->decode(click)) return "the server's last bonus/click does not decode";
+        char text[96];
+        std::snprintf(text, sizeof text, "server got bonus/click: sceneID %d, %s, %.0f", click.sceneID, click.msg.c_str(),
+                      click.dnum1);
+        sink_(std::string(text) + (result.empty() ? " (not confirmed)" : ""));
+    }
+    // Under auto spin the next spin follows at once; the road's balance line comes after the run.
+    if (!settle) return std::nullopt;
+    // The machine settles the round, then every balance agrees.
+    if (!stepUntil(
+            [] {
+                GameBaseControl* machine = RoadObserver::machineOnScreen();
+                return machine == nullptr || machineRests(machine) || RoadObserver::overlayWaitsForButton(machine);
+            },
+            kSpinLimit)) {
+        return "the machine did not settle within " + seconds(kSpinLimit) + " after the bonus game";
+    }
+    if (RoadObserver::overlayWaitsForButton(RoadObserver::machineOnScreen())) {
+        // The road's next lines press it; the machine's balance comes after.
+        sink_("bonus: the machine waits for a button before it settles");
+        return std::nullopt;
+    }
+    // The win flies into the top bar after the presentation's last step; the check waits for it.
+    if (TopPanel* bar = TopPanel::peekInstance(); bar != nullptr && bar->getGoldNumber() != nullptr) {
+        stepUntil([bar] {
+            return bar->getGoldNumber()->getNumberOfRunningActions() == 0 &&
+                   std::round(bar->getGoldShown()) == std::round(UserData::gold);
+        }, kExpectLimit);
+    }
+    return expectBalance();
+}
+
+RoadPlayer::Outcome RoadPlayer::serverBonus(const RoadStep& step) {
+    if (server_ == nullptr) return "only the embedded test server takes this";
+    testserver::FixedBonus fixed;
+    fixed.toWin = step.toWin;
+    fixed.script = step.script;
+    fixed.unconfirmed = step.unconfirmed;
+    if (!step.openNow) {
+        server_->scenario().nextBonus(fixed);
+        sink_("server: the next bonus round pays " + std::to_string(step.toWin) + " over " +
+              std::to_string(step.script.size()) + " lists" + (step.unconfirmed ? ", its end unconfirmed" : ""));
+        return std::nullopt;
+    }
+    if (!inVenue()) return "the player is in no venue";
+    const int venueId = SceneType::getCurrentIndex();
+    const long uid = UserData::uid;
+    const bool opened = server_->withState([&](testserver::GameState& state) {
+        testserver::Account* account = state.find(uid);
+        if (account == nullptr) return false;
+        account->bonus = testserver::PendingBonus{venueId, fixed.toWin, fixed.times, fixed.script, fixed.unconfirmed};
+        return true;
+    });
+    if (!opened) return "the server has no account " + std::to_string(uid);
+    sink_("server: a bonus round paying " + std::to_string(step.toWin) + " is open in venue " + std::to_string(venueId));
+    return std::nullopt;
 }
 
 RoadPlayer::Outcome RoadPlayer::serverClock(double s) {

@@ -36,6 +36,9 @@ public:
     static constexpr double kSpinLimit = 60;
     // How long the spin button is held to switch auto spin on.
     static constexpr double kHoldForAuto = 1.0;
+    // The bonus player's tap period, and the longest a bonus game may take.
+    static constexpr double kBonusTapPeriod = 0.5;
+    static constexpr double kBonusLimit = 180;
 
     // `server` is the embedded test server, null against any other.
     RoadPlayer(Step step, Sink sink, testserver::TestServer* server);
@@ -60,6 +63,9 @@ private:
     Outcome autoSpin(int spins);
     Outcome serverForce(const RoadStep& step);
     Outcome serverClock(double seconds);
+    // Plays the bonus game on screen; with `settle`, the machine's settling and the balances after it.
+    Outcome bonus(bool last, bool settle);
+    Outcome serverBonus(const RoadStep& step);
 
     // Steps frames until the condition holds; false when the limit passed or the game stopped.
     bool stepUntil(const std::function<bool()>& condition, double limit);

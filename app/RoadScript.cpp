@@ -102,6 +102,44 @@ std::optional<std::string> readExpect(RoadStep& step, std::string_view rest) {
     return std::nullopt;
 }
 
+std::optional<std::string> readServerBonus(RoadStep& step, std::string_view rest) {
+    Words words = split(rest);
+    if (words.action == "open") {
+        step.openNow = true;
+        words = split(words.rest);
+    }
+    if (words.action == "unconfirmed") {
+        step.unconfirmed = true;
+        words = split(words.rest);
+    }
+    const auto win = wholeNumber(words.action);
+    if (!win || *win < 0 || words.rest.empty() || split(words.rest).rest.size() > 0) {
+        return "server bonus wants [open] [unconfirmed], the win and the lists (\"10,-2,5/...\")";
+    }
+    step.action = Action::ServerBonus;
+    step.toWin = *win;
+    std::string_view lists = words.rest;
+    while (true) {
+        const std::size_t slash = lists.find('/');
+        const std::string_view list = lists.substr(0, slash);
+        std::vector<std::int32_t> values;
+        if (list != "-") {
+            for (std::string_view values_left = list; true;) {
+                const std::size_t comma = values_left.find(',');
+                const auto value = wholeNumber(values_left.substr(0, comma));
+                if (!value) return "a list holds whole numbers split by \",\" (\"-\" for an empty one)";
+                values.push_back(*value);
+                if (comma == std::string_view::npos) break;
+                values_left = values_left.substr(comma + 1);
+            }
+        }
+        step.script.push_back(std::move(values));
+        if (slash == std::string_view::npos) break;
+        lists = lists.substr(slash + 1);
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> readServer(RoadStep& step, std::string_view rest) {
     const Words words = split(rest);
     if (words.action == "clock") {
@@ -111,7 +149,8 @@ std::optional<std::string> readServer(RoadStep& step, std::string_view rest) {
         step.seconds = *s;
         return std::nullopt;
     }
-    if (words.action != "force") return "the server takes \"force <branch>\" or \"clock <seconds>\"";
+    if (words.action == "bonus") return readServerBonus(step, words.rest);
+    if (words.action != "force") return "the server takes \"force <branch>\", \"clock <seconds>\" or \"bonus ...\"";
     const Words branch = split(words.rest);
     const auto kind = branchNamed(branch.action);
     if (!kind) return "server force wants one of " + branchNames();
@@ -165,6 +204,12 @@ const ActionRow kActions[] = {
     {"expect", Action::Expect, &readExpect},
     {"expect-balance", Action::ExpectBalance, [](RoadStep&, std::string_view rest) { return noArguments(rest); }},
     {"server", Action::ServerForce, &readServer},
+    {"bonus", Action::Bonus,
+     [](RoadStep& step, std::string_view rest) -> std::optional<std::string> {
+         if (rest != "first" && rest != "last") return "wants first or last";
+         step.last = rest == "last";
+         return std::nullopt;
+     }},
 };
 
 // Fills the step from its line; the reason when the line does not fit.
@@ -175,7 +220,8 @@ std::optional<std::string> readLine(RoadStep& step, std::string_view line) {
         step.action = row.action;
         return row.read(step, words.rest);
     }
-    return "no such action; a line is one of enter, spin, auto, tap, back, wait, scene, expect, expect-balance, server";
+    return "no such action; a line is one of enter, spin, auto, tap, back, wait, scene, expect, expect-balance, bonus, "
+           "server";
 }
 
 }  // namespace

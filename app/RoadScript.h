@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,7 +10,9 @@
 
 // One line of a road: a player action, a wait or a word to the embedded server.
 struct RoadStep {
-    enum class Action { Enter, Spin, Auto, Tap, Back, Wait, Scene, Expect, ExpectBalance, ServerForce, ServerClock };
+    enum class Action {
+        Enter, Spin, Auto, Tap, Back, Wait, Scene, Expect, ExpectBalance, ServerForce, ServerClock, Bonus, ServerBonus
+    };
 
     Action action = Action::Wait;
     int line = 0;          // counted from 1 in the road's text
@@ -19,14 +22,24 @@ struct RoadStep {
     double seconds = 0;    // wait: virtual seconds; server clock: seconds the server's clock moves on
     std::string argument;  // tap: the path or name; scene: the name; expect: the text
     testserver::Forced branch = testserver::Forced::Lose;  // server force
+    bool last = false;     // bonus: the player taps the last live item instead of the first
+    bool openNow = false;  // server bonus: the round is open at once in the player's venue
+    bool unconfirmed = false;  // server bonus: the round's "bonus/click" is answered with succeed false
+    int toWin = 0;         // server bonus
+    std::vector<std::vector<std::int32_t>> script;  // server bonus: the lists, verbatim
 };
 
 // A road script: what the headless app does once the world map shows, one action a line. Empty lines
 // and lines starting with "#" are skipped.
 //
 //   enter <venue>            go into the venue, as its building on the world map does
-//   spin                     press the spin button once and wait until the spin has settled or an
-//                            overlay waits for a button (the level-up's "collect")
+//   spin                     press the spin button once and wait until the spin has settled, an
+//                            overlay waits for a button (the level-up's "collect") or a bonus game
+//                            has started over the machine
+//   bonus first|last         play the bonus game that runs or starts: every 0.5 s tap the first (or
+//                            last) item the game takes a tap on, until the machine runs again; the
+//                            result dialog closes by itself. Then the machine settles and the balance
+//                            of the top bar, the player and the embedded server must agree
 //   auto <N>                 hold the spin button for 1 s, let N spins settle, stop auto spin; an
 //                            overlay that waits for a button ends it early; when auto spin is still
 //                            on after that button, the run goes on for N more spins instead
@@ -41,6 +54,11 @@ struct RoadStep {
 //                            branch ("FreeSpins", ...); a later force line takes the spins after
 //                            those already forced
 //   server clock <seconds>   the embedded server's clock moves on
+//   server bonus [open] [unconfirmed] <win> <list>/<list>/...   the next bonus round a spin starts
+//                            pays <win> and plays these lists (values split by ","; "-" an empty
+//                            list) as they are; with "open" the round is open at once in the
+//                            player's venue, as one left unfinished; with "unconfirmed" the server
+//                            answers its end with succeed false and pays nothing
 class RoadScript {
 public:
     // The road read from a text; on the first line it cannot read, `error` is set to the failure line

@@ -44,7 +44,9 @@ struct FreeSpins {
 struct PendingBonus {
     int venue = 0;
     std::int32_t toWin = 0;
+    std::int32_t times = 1;
     std::vector<std::vector<std::int32_t>> script;
+    bool unconfirmed = false;  // the round's end is not confirmed: nothing is paid
 };
 
 struct MissionTaskState {

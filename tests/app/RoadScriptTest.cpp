@@ -93,9 +93,9 @@ TEST(RoadScriptTest, AWrongLineIsReportedWithItsNumberTextAndReason) {
     };
     const Case cases[] = {
         {"jump", "road line 1 (`jump`): no such action; a line is one of enter, spin, auto, tap, back, wait, scene, "
-                 "expect, expect-balance, server"},
+                 "expect, expect-balance, bonus, server"},
         {"Spin", "road line 1 (`Spin`): no such action; a line is one of enter, spin, auto, tap, back, wait, scene, "
-                 "expect, expect-balance, server"},
+                 "expect, expect-balance, bonus, server"},
         {"enter", "road line 1 (`enter`): wants a venue number"},
         {"enter x", "road line 1 (`enter x`): wants a venue number"},
         {"enter -1", "road line 1 (`enter -1`): wants a venue number"},
@@ -119,8 +119,17 @@ TEST(RoadScriptTest, AWrongLineIsReportedWithItsNumberTextAndReason) {
         {"expect Collect", "road line 1 (`expect Collect`): wants a text in double quotes"},
         {"expect \"\"", "road line 1 (`expect \"\"`): wants a text in double quotes"},
         {"expect \"open", "road line 1 (`expect \"open`): wants a text in double quotes"},
-        {"server", "road line 1 (`server`): the server takes \"force <branch>\" or \"clock <seconds>\""},
-        {"server reset", "road line 1 (`server reset`): the server takes \"force <branch>\" or \"clock <seconds>\""},
+        {"server", "road line 1 (`server`): the server takes \"force <branch>\", \"clock <seconds>\" or \"bonus ...\""},
+        {"server reset",
+         "road line 1 (`server reset`): the server takes \"force <branch>\", \"clock <seconds>\" or \"bonus ...\""},
+        {"bonus", "road line 1 (`bonus`): wants first or last"},
+        {"bonus middle", "road line 1 (`bonus middle`): wants first or last"},
+        {"server bonus 500", "road line 1 (`server bonus 500`): server bonus wants [open] [unconfirmed], the win and the lists "
+                             "(\"10,-2,5/...\")"},
+        {"server bonus open x 1,2", "road line 1 (`server bonus open x 1,2`): server bonus wants [open] [unconfirmed], the win and "
+                                    "the lists (\"10,-2,5/...\")"},
+        {"server bonus 5 1,,2", "road line 1 (`server bonus 5 1,,2`): a list holds whole numbers split by \",\" "
+                                "(\"-\" for an empty one)"},
         {"server force", "road line 1 (`server force`): server force wants one of Lose, LineWin, FiveOfAKind, BigWin, "
                          "MegaWin, FreeSpins, Bonus, Jackpot, FruitSpecial, Anticipation, LevelUp, Sink, ExpSymbol, "
                          "NinjaChain"},
@@ -174,14 +183,38 @@ TEST(RoadScriptTest, AForceLineMayTakeARunOfSpins) {
     EXPECT_EQ(error, "road line 1 (`server force BigWin 2 x3`): only NinjaChain takes a length, from 1 to 3");
 }
 
-TEST(RoadScriptTest, TheDefaultRoadEntersVenueZeroCollectsTheFirstLevelUpAndComesBackToTheWorldMap) {
+TEST(RoadScriptTest, BonusLinesReadTheTappingSideAndTheRoundTheServerHolds) {
+    std::string error;
+    const auto road = RoadScript::parse("bonus first\nbonus last\nserver bonus 1500 10,-2/-/5,-1,0\n"
+                                        "server bonus open 0 -3,-3,-3\nserver bonus unconfirmed 9 1",
+                                        error);
+    ASSERT_TRUE(road) << error;
+    const auto& steps = road->steps();
+    ASSERT_EQ(steps.size(), 5u);
+    EXPECT_EQ(steps[0].action, Action::Bonus);
+    EXPECT_FALSE(steps[0].last);
+    EXPECT_TRUE(steps[1].last);
+    EXPECT_EQ(steps[2].action, Action::ServerBonus);
+    EXPECT_FALSE(steps[2].openNow);
+    EXPECT_EQ(steps[2].toWin, 1500);
+    EXPECT_EQ(steps[2].script, (std::vector<std::vector<std::int32_t>>{{10, -2}, {}, {5, -1, 0}}));
+    EXPECT_TRUE(steps[3].openNow);
+    EXPECT_EQ(steps[3].toWin, 0);
+    EXPECT_EQ(steps[3].script, (std::vector<std::vector<std::int32_t>>{{-3, -3, -3}}));
+    EXPECT_FALSE(steps[3].unconfirmed);
+    EXPECT_TRUE(steps[4].unconfirmed);
+    EXPECT_FALSE(steps[4].openNow);
+}
+
+TEST(RoadScriptTest, TheDefaultRoadSpinsTwentyTimesInVenueZeroCollectingEachLevelAndComesBackToTheWorldMap) {
     std::string error;
     const auto road = RoadScript::parse(RoadScript::defaultText(), error);
     ASSERT_TRUE(road) << error;
     std::vector<std::string> lines;
     for (const RoadStep& step : road->steps()) lines.push_back(step.text);
-    EXPECT_EQ(lines, (std::vector<std::string>{"enter 0", "server force LineWin", "spin", "tap collect", "server force LineWin",
-                                               "spin", "wait 5", "back", "scene LumenvaleControl", "expect-balance"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"enter 0", "auto 20", "tap collect", "auto 20", "tap collect", "auto 19",
+                                               "tap collect", "auto 18", "tap collect", "auto 14", "tap collect", "auto 7",
+                                               "back", "scene LumenvaleControl", "expect-balance"}));
 }
 
 }  // namespace
