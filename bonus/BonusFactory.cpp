@@ -1,6 +1,7 @@
 #include "bonus/BonusFactory.h"
 
 #include "bonus/circus/CircusBonusView.h"
+#include "bonus/garden/GardenBonusView.h"
 
 #include "core/log/logx.h"
 #include "platform/base/Create.h"
@@ -43,6 +44,7 @@ struct BuiltGame {
 };
 constexpr BuiltGame kBuiltGames[] = {
     {0, [] { CircusBonusView::Run(); }},
+    {14, [] { GardenBonusView::Run(); }},
 };
 
 }  // namespace
