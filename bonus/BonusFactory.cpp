@@ -1,5 +1,6 @@
 #include "bonus/BonusFactory.h"
 
+#include "bonus/carnie/CarnieBonusView.h"
 #include "bonus/circus/CircusBonusView.h"
 #include "bonus/garden/GardenBonusView.h"
 
@@ -44,6 +45,7 @@ struct BuiltGame {
 };
 constexpr BuiltGame kBuiltGames[] = {
     {0, [] { CircusBonusView::Run(); }},
+    {12, [] { CarnieBonusView::Run(); }},
     {14, [] { GardenBonusView::Run(); }},
 };
 
