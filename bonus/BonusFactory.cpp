@@ -1,6 +1,8 @@
 #include "bonus/BonusFactory.h"
 
+#include "bonus/carnie/CarnieBonusView.h"
 #include "bonus/circus/CircusBonusView.h"
+#include "bonus/garden/GardenBonusView.h"
 
 #include "core/log/logx.h"
 #include "platform/base/Create.h"
@@ -43,6 +45,8 @@ struct BuiltGame {
 };
 constexpr BuiltGame kBuiltGames[] = {
     {0, [] { CircusBonusView::Run(); }},
+    {12, [] { CarnieBonusView::Run(); }},
+    {14, [] { GardenBonusView::Run(); }},
 };
 
 }  // namespace

@@ -102,6 +102,8 @@ using ScriptMaker = std::vector<std::vector<std::int32_t>> (SpinEngine::*)(std::
 ScriptMaker scriptMaker(int venue) {
     switch (venue) {
         case 0: return &SpinEngine::circusScript;
+        case 12: return &SpinEngine::carnieScript;
+        case 14: return &SpinEngine::gardenScript;
         default: return &SpinEngine::bonusScript;
     }
 }

@@ -57,6 +57,9 @@ public:
     // the rest of the train paid) or a siren (-2, the rest shown unpaid), a clown (-3) now and then;
     // the paid values add up to toWin.
     std::vector<std::vector<std::int32_t>> circusScript(std::int32_t toWin);
+    // The garden (list 1: five waterings, then four unread) and the carnival (kinds, values).
+    std::vector<std::vector<std::int32_t>> gardenScript(std::int32_t toWin);
+    std::vector<std::vector<std::int32_t>> carnieScript(std::int32_t toWin);
     std::int64_t next(std::int64_t bound);
 
     // Pays a drawn or scenario grid: the grid is sent as the reels will show it (big icons grown)

@@ -1,0 +1,99 @@
+#pragma once
+
+// A bonus round of one venue's game against the test server: the machine of that venue, the round
+// the server holds open set by the test, the game found on screen and its refusals checked.
+
+#include <string>
+
+#include "core/dialog/generic/GeneralDialogManager.h"
+#include "core/utils/Utils.h"
+#include "platform/log/SystemLog.h"
+#include "tests/bonus/support/BonusServerFixture.h"
+
+namespace lvtest {
+
+template <class View>
+class VenueRoundFixture : public BonusServerFixture {
+protected:
+    void SetUp() override {
+        BonusServerFixture::SetUp();
+        if (HasFatalFailure()) return;
+        // The machine of the game's venue: requests carry its scene id.
+        UserData::placeId = 20000 + View::kBonusId;
+        SceneType::setCurrentIndex(View::kBonusId);
+    }
+
+    // The server holds this round open in the game's venue.
+    void open(const Script& script, std::int32_t toWin) {
+        server.withState([&](testserver::GameState& s) {
+            testserver::Account* a = s.find(UserData::uid);
+            ASSERT_NE(a, nullptr);
+            testserver::PendingBonus bonus;
+            bonus.venue = View::kBonusId;
+            bonus.toWin = toWin;
+            bonus.script = script;
+            a->bonus = bonus;
+        });
+    }
+
+    static View* find() {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        View* found = nullptr;
+        if (scene) {
+            scene->visitInDrawOrder([&](engine::Node* n) {
+                if (!found) found = dynamic_cast<View*>(n);
+            });
+        }
+        return found;
+    }
+
+    // Starts the game and steps until its curtain has gone (or the game has).
+    View* start() {
+        BonusFactory::load(View::kBonusId);
+        nettest::stepUntil([&] {
+            View* v = find();
+            return v == nullptr || v->isReturned() || v->getLoading() == nullptr;
+        });
+        return find();
+    }
+
+    // A refused round: back on the machine, no "bonus/click", nothing paid, the refusal logged.
+    void expectRefused(const std::string& why) {
+        const std::size_t before = clicks();
+        const double gold = serverGold();
+        UserData::bonusWin = 777;  // an earlier round's win, which the refused round must not credit
+        UserData::totalWin = 0;
+        engine::SystemLog::takeCaptured();
+        BonusFactory::load(View::kBonusId);
+        ASSERT_TRUE(nettest::stepUntil([&] { return find() == nullptr || find()->isReturned(); }));
+        engine::testing::stepSeconds(2);
+        EXPECT_EQ(find(), nullptr);
+        EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), machineScene);
+        EXPECT_EQ(engine::Director::getInstance()->getSceneCount(), 1u);
+        EXPECT_EQ(clicks(), before) << "no bonus/click";
+        EXPECT_EQ(UserData::bonusWin, 0);
+        EXPECT_EQ(UserData::totalWin, 0) << "nothing paid";
+        EXPECT_DOUBLE_EQ(serverGold(), gold);
+        const std::string line = "bonus " + std::to_string(View::kBonusId) + ": script refused: " + why;
+        bool logged = false;
+        for (const auto& r : engine::SystemLog::takeCaptured()) logged = logged || r.text.find(line) != std::string::npos;
+        EXPECT_TRUE(logged) << line;
+        EXPECT_EQ(GeneralDialogManager::getParent(), machine);
+    }
+
+    // Plays the end of a round the game has locked: "bonus/click", the dialog, the way back.
+    void expectPaid(View* view, std::int32_t toWin, double goldBefore) {
+        ASSERT_TRUE(nettest::stepUntil([&] { return view->dialog()->isShown(); }));
+        EXPECT_EQ(UserData::bonusWin, toWin);
+        engine::testing::stepSeconds(1.1);
+        EXPECT_EQ(view->dialog()->labelText(), Utils::formatNumber(toWin)) << "the dialog shows the server's amount";
+        ASSERT_TRUE(nettest::stepUntil([&] { return view->isReturned(); }));
+        engine::testing::stepSeconds(0.9);
+        EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), machineScene);
+        EXPECT_EQ(find(), nullptr);
+        EXPECT_EQ(UserData::totalWin, toWin);
+        EXPECT_DOUBLE_EQ(serverGold(), goldBefore + toWin);
+    }
+};
+
+}  // namespace lvtest
