@@ -114,6 +114,7 @@ void Director::replaceScene(Scene* scene) {
 
 void Director::pushScene(Scene* scene) {
     if (!scene) return;
+    reenterRunning_ = false;
     sendCleanupToScene_ = false;
     stack_.emplace_back(scene);
     next_ = scene;
@@ -125,13 +126,20 @@ void Director::popScene() {
 
 void Director::popScene(const std::function<Scene*(Scene*)>& makeTransition) {
     if (stack_.empty()) return;
+    const bool poppedRan = stack_.back().get() == running_.get();
     stack_.pop_back();
     if (stack_.empty()) {
         end();
         return;
     }
-    sendCleanupToScene_ = true;
     Scene* below = stack_.back().get();
+    if (!poppedRan && below == running_.get()) {
+        sendCleanupToScene_ = false;
+        reenterRunning_ = true;
+        next_ = below;
+        return;
+    }
+    sendCleanupToScene_ = true;
     Scene* shown = makeTransition ? makeTransition(below) : below;
     if (!shown) shown = below;
     stack_.back() = shown;
@@ -152,6 +160,15 @@ void Director::popToRootScene() {
 void Director::applyNextScene() {
     Scene* next = next_;
     next_ = nullptr;
+    if (next && next == running_.get() && reenterRunning_) {
+        reenterRunning_ = false;
+        next->onExitTransitionDidStart();
+        next->onExit();
+        next->onEnter();
+        next->onEnterTransitionDidFinish();
+        return;
+    }
+    reenterRunning_ = false;
     if (!next || next == running_.get()) return;
     const bool leavingTransition = isTransition(running_.get());
     const bool enteringTransition = isTransition(next);

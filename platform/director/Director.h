@@ -64,7 +64,9 @@ public:
     void pushScene(Scene* scene);
     void popScene();
     // Pops the running scene and shows the one below through a transition that the function makes from
-    // it (a fade, say); with no scene below the director ends.
+    // it (a fade, say); with no scene below the director ends. A scene pushed and popped before it ran
+    // shows nothing: no transition runs, and the running scene below is left and entered again at the
+    // next frame step, as after any pop (its owners resume on that).
     void popScene(const std::function<Scene*(Scene* below)>& makeTransition);
     template <typename Transition>
     void popSceneWithTransition(float duration) {
@@ -102,6 +104,7 @@ private:
     RefPtr<Scene> running_;
     Scene* next_ = nullptr;  // held by the stack
     bool sendCleanupToScene_ = false;
+    bool reenterRunning_ = false;  // the running scene is next_ again after a push and pop in one frame
 
     double animationInterval_ = 1.0 / 60;
     bool animating_ = true;

@@ -8,6 +8,7 @@
 #include "platform/director/GLView.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/events/EventListener.h"
+#include "platform/log/SystemLog.h"
 #include "platform/scene/TransitionScene.h"
 #include "platform/scheduler/Scheduler.h"
 #include "platform/testing/TreeDump.h"
@@ -158,6 +159,45 @@ TEST_F(DirectorTest, PopWithoutTransitionAndPopOfTheLastSceneEnds) {
     EXPECT_EQ(journal, (std::vector<std::string>{"b:enter@1", "b:entered@1", "b:leaving@2", "b:exit@2",
                                                  "b:cleanup@2", "b:destroyed@2", "a:enter@2", "a:entered@2",
                                                  "a:leaving@2", "a:exit@2", "a:cleanup@2", "a:destroyed@2"}));
+}
+
+TEST_F(DirectorTest, APushAndAPopInOneFrameShowNothingAndEnterTheSceneBelowAgain) {
+    auto* a = JournalScene::create("a", &journal);
+    director()->runWithScene(a);
+    stepFrames(1);
+    journal.clear();
+    SystemLog::setCapturing(true);
+    SystemLog::takeCaptured();
+
+    // As a game that refuses its script right after entering: pushed and popped before it ran.
+    for (bool fade : {true, false}) {
+        SCOPED_TRACE(fade ? "popped with a fade" : "popped at once");
+        journal.clear();
+        director()->pushScene(JournalScene::create("b", &journal));
+        if (fade) {
+            director()->popSceneWithTransition<TransitionFade>(0.8f);
+        } else {
+            director()->popScene();
+        }
+        EXPECT_EQ(director()->getSceneCount(), 1u);
+        stepFrames(1);
+        const auto frame = std::to_string(director()->getTotalFrames());
+        EXPECT_EQ(director()->getRunningScene(), a);
+        EXPECT_TRUE(director()->getEventDispatcher()->isInputEnabled());
+        EXPECT_EQ(journal, (std::vector<std::string>{"a:leaving@" + frame, "a:exit@" + frame, "a:enter@" + frame,
+                                                     "a:entered@" + frame, "b:destroyed@" + frame}));
+        journal.clear();
+        stepFrames(60);
+        EXPECT_TRUE(journal.empty()) << "nothing more happens";
+    }
+    EXPECT_TRUE(SystemLog::takeCaptured().empty()) << "no transition between a scene and itself was tried";
+    SystemLog::setCapturing(false);
+
+    // A later push is not taken for a pop.
+    director()->pushScene(JournalScene::create("c", &journal));
+    stepFrames(1);
+    EXPECT_EQ(director()->getRunningScene()->getName(), "c");
+    EXPECT_EQ(director()->getSceneCount(), 2u);
 }
 
 TEST_F(DirectorTest, FrameStepRunsItsPhasesInOrder) {
