@@ -67,8 +67,10 @@ protected:
     bool ready = false;
     engine::Node* contentNode = nullptr;
 
-private:
+    // Takes the dialog's touch handler off the dispatcher (the bonus results end their taps so).
     void unregisterListener();
+
+private:
 
     bool maskEnabled = true;
     int maskOpacity = kMaskOpacity;
