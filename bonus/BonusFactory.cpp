@@ -1,5 +1,7 @@
 #include "bonus/BonusFactory.h"
 
+#include "bonus/circus/CircusBonusView.h"
+
 #include "core/log/logx.h"
 #include "platform/base/Create.h"
 #include "platform/director/Director.h"
@@ -34,6 +36,15 @@ private:
     bool leaving_ = false;
 };
 
+// The games built so far, by bonus id; the others keep the stand-in.
+struct BuiltGame {
+    int bonusId;
+    void (*run)();
+};
+constexpr BuiltGame kBuiltGames[] = {
+    {0, [] { CircusBonusView::Run(); }},
+};
+
 }  // namespace
 
 bool BonusFactory::isBonusId(int bonusId) { return (bonusId >= 0 && bonusId <= 15) || bonusId == 1000 || bonusId == 1001; }
@@ -41,6 +52,11 @@ bool BonusFactory::isBonusId(int bonusId) { return (bonusId >= 0 && bonusId <= 1
 void BonusFactory::load(int bonusId) {
     if (!isBonusId(bonusId)) {
         logx::warn("error bonusId while create bonus loading object, bonusId:%d", bonusId);
+        return;
+    }
+    for (const BuiltGame& built : kBuiltGames) {
+        if (built.bonusId != bonusId) continue;
+        built.run();
         return;
     }
     PendingBonusGame* game = PendingBonusGame::create(bonusId);

@@ -45,6 +45,7 @@ struct Request {
     std::optional<RequestHeader> header;
     Account* account = nullptr;  // the header's account, checked; null for commands without one
     std::optional<ScenarioRule> rule;
+    Scenario* scenario = nullptr;  // for the rules that outlive one try (the next bonus round)
     std::string root;
     const ContentStore* content = nullptr;
     VersionOptions version;

@@ -44,6 +44,7 @@ struct FreeSpins {
 struct PendingBonus {
     int venue = 0;
     std::int32_t toWin = 0;
+    std::int32_t times = 1;
     std::vector<std::vector<std::int32_t>> script;
 };
 

@@ -97,11 +97,20 @@ LevelGain addExperience(Account& account, double exp) {
     return gain;
 }
 
+// The script maker of each venue's bonus game; a venue whose game has none yet gets the pick lists.
+using ScriptMaker = std::vector<std::vector<std::int32_t>> (SpinEngine::*)(std::int32_t);
+ScriptMaker scriptMaker(int venue) {
+    switch (venue) {
+        case 0: return &SpinEngine::circusScript;
+        default: return &SpinEngine::bonusScript;
+    }
+}
+
 void startBonus(Account& account, const Venue& venue, std::int32_t betPerLine) {
     PendingBonus bonus;
     bonus.venue = venue.id;
     bonus.toWin = betPerLine * venue.lines * static_cast<std::int32_t>(5 + account.rng.next(16));
-    bonus.script = account.rng.bonusScript(bonus.toWin);
+    bonus.script = (account.rng.*scriptMaker(venue.id))(bonus.toWin);
     account.bonus = bonus;
 }
 
@@ -213,8 +222,17 @@ dao::SpinResponse spinOnce(GameState& state, Account& account, const Venue& venu
 
 dao::SpinResponse firstSpin(GameState& state, Account& account, const Venue& venue, std::int32_t betPerLine,
                             const Request& request) {
-    return spinOnce(state, account, venue, betPerLine, firstGrid(account, venue, request), false,
-                    levelUpForced(venue, request));
+    dao::SpinResponse r = spinOnce(state, account, venue, betPerLine, firstGrid(account, venue, request), false,
+                                   levelUpForced(venue, request));
+    // A scenario's fixed round replaces the one this spin started.
+    if (r.bonusTimes > 0 && account.bonus && request.scenario) {
+        if (auto fixed = request.scenario->takeNextBonus()) {
+            account.bonus->toWin = fixed->toWin;
+            account.bonus->times = fixed->times;
+            account.bonus->script = std::move(fixed->script);
+        }
+    }
+    return r;
 }
 
 void damageSpin(const GameState& state, const Venue& venue, dao::SpinResponse& r, Damage kind) {
@@ -322,7 +340,7 @@ Reply bonusEnter(GameState&, Request& request) {
     r.__set_succeed(bonusWonIn(a, in.sceneID));
     if (bonusWonIn(a, in.sceneID)) {
         r.__set_bonusSceneID(a.bonus->venue);
-        r.__set_bonusTimes(1);
+        r.__set_bonusTimes(a.bonus->times);
         r.__set_bonusToWin(a.bonus->toWin);
         r.__set_bonusInfo(a.bonus->script);
     }

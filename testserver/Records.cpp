@@ -178,7 +178,8 @@ dao::EnterGameResponse gameEntry(const GameState& state, const Account& account,
     out.__set_exp(account.experience);
     const bool bonusHere = account.bonus && account.bonus->venue == venue;
     out.__set_hasBonus(bonusHere);
-    out.__set_bonusNotGet(bonusHere ? account.bonus->toWin : 0);
+    // The open round is offered by hasBonus and paid by its "bonus/click"; nothing is owed besides.
+    out.__set_bonusNotGet(0);
     auto fs = account.freeSpins.find(venue);
     out.__set_hasFreeSpin(fs == account.freeSpins.end() ? 0 : fs->second.left);
     out.__set_freeSpinBets(fs == account.freeSpins.end() ? 0 : fs->second.betPerLine);

@@ -150,9 +150,22 @@ std::optional<ScenarioRule> Scenario::ruleFor(const std::string& command, int tr
     return merged;
 }
 
+void Scenario::nextBonus(FixedBonus bonus) {
+    std::lock_guard lock(mutex_);
+    nextBonus_ = std::move(bonus);
+}
+
+std::optional<FixedBonus> Scenario::takeNextBonus() {
+    std::lock_guard lock(mutex_);
+    std::optional<FixedBonus> bonus = std::move(nextBonus_);
+    nextBonus_.reset();
+    return bonus;
+}
+
 void Scenario::clear() {
     std::lock_guard lock(mutex_);
     rules_.clear();
+    nextBonus_.reset();
     version_ = VersionOptions{};
     released_.notify_all();
 }

@@ -41,6 +41,13 @@ struct Fault {
     static constexpr std::chrono::milliseconds kMaxDelay{10000};
 };
 
+// The next bonus round a spin starts, as the bonus game will read it: taken verbatim, however odd.
+struct FixedBonus {
+    std::int32_t toWin = 0;
+    std::int32_t times = 1;
+    std::vector<std::vector<std::int32_t>> script;
+};
+
 // A branch a spin must reach, in the venue it was asked for.
 struct ForcedBranch {
     Forced kind = Forced::Lose;
@@ -135,6 +142,12 @@ public:
     // Makes the waiting tries look at `stopped` again.
     void wake();
 
+    // The round the next bonus-winning spin starts (in any venue) takes these values instead of the
+    // venue's script maker; one round only.
+    void nextBonus(FixedBonus bonus);
+    // The fixed round, once: empty when none is waiting.
+    std::optional<FixedBonus> takeNextBonus();
+
     void setVersion(VersionOptions options);
     VersionOptions version() const;
 
@@ -150,6 +163,7 @@ private:
     std::condition_variable released_;
     std::vector<ScenarioRule> rules_;
     VersionOptions version_;
+    std::optional<FixedBonus> nextBonus_;
 };
 
 }  // namespace testserver

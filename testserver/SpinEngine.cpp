@@ -111,6 +111,52 @@ std::vector<std::vector<std::int32_t>> SpinEngine::bonusScript(std::int32_t toWi
     return {picks, unpicked, multipliers};
 }
 
+std::vector<std::vector<std::int32_t>> SpinEngine::circusScript(std::int32_t toWin) {
+    constexpr int kBalloons = 12;
+    constexpr std::int32_t kShootAll = -1, kSiren = -2, kClown = -3;
+    struct Round {
+        int taps;        // coin balloons tapped before the end
+        bool shootAll;   // else a siren
+        int clownAt;     // a tapped clown before this tap, -1 none
+    };
+    std::vector<Round> rounds;
+    int paidSlots = 0;
+    for (int k = 0; k < 3; ++k) {
+        Round round{static_cast<int>(2 + next(5)), next(2) == 0, -1};
+        // At most one clown a round, so the third clown never comes and every round ends by its ender.
+        if (k > 0 && next(3) == 0) round.clownAt = static_cast<int>(next(round.taps));
+        const int opened = round.taps + 1 + (round.clownAt >= 0 ? 1 : 0);
+        paidSlots += round.taps + (round.shootAll ? kBalloons - opened : 0);
+        rounds.push_back(round);
+    }
+    // toWin cut into paidSlots shares, in the order they are read.
+    std::vector<std::int32_t> shares;
+    std::int32_t left = toWin;
+    for (int i = 0; i < paidSlots - 1; ++i) {
+        const auto share = static_cast<std::int32_t>(next(2 * left / (paidSlots - i) + 1));
+        const std::int32_t taken = std::min(share, left);
+        shares.push_back(taken);
+        left -= taken;
+    }
+    shares.push_back(left);
+    std::size_t nextShare = 0;
+    std::vector<std::vector<std::int32_t>> script;
+    for (const Round& round : rounds) {
+        std::vector<std::int32_t> list;
+        for (int t = 0; t < round.taps; ++t) {
+            if (t == round.clownAt) list.push_back(kClown);
+            list.push_back(shares[nextShare++]);
+        }
+        list.push_back(round.shootAll ? kShootAll : kSiren);
+        while (static_cast<int>(list.size()) < kBalloons) {
+            // The shot balloons pay; the ones a siren shows do not.
+            list.push_back(round.shootAll ? shares[nextShare++] : static_cast<std::int32_t>(next(toWin / 4 + 1)));
+        }
+        script.push_back(std::move(list));
+    }
+    return script;
+}
+
 std::int64_t SpinEngine::linePay(int symbol, int count) {
     static constexpr std::array<std::int64_t, 6> kOrdinary{0, 0, 0, 4, 15, 60};
     static constexpr std::array<std::int64_t, 6> kWild{0, 0, 0, 20, 100, 500};

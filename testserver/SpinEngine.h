@@ -53,6 +53,10 @@ public:
     std::vector<int> drawRow(const Venue& venue, bool noWild);
     // A bonus script: lists of coin amounts and multipliers whose picks add up to toWin.
     std::vector<std::vector<std::int32_t>> bonusScript(std::int32_t toWin);
+    // The circus balloons: three rounds of 12 values in tap order, each ended by a shoot-all (-1,
+    // the rest of the train paid) or a siren (-2, the rest shown unpaid), a clown (-3) now and then;
+    // the paid values add up to toWin.
+    std::vector<std::vector<std::int32_t>> circusScript(std::int32_t toWin);
     std::int64_t next(std::int64_t bound);
 
     // Pays a drawn or scenario grid: the grid is sent as the reels will show it (big icons grown)

@@ -248,6 +248,7 @@ Reply TestServer::answer(const JournalEntry& entry, const std::optional<Scenario
     request.body = entry.body;
     request.header = entry.header;
     request.rule = rule;
+    request.scenario = &scenario_;
     request.root = root();
     request.content = &content_;
     request.version = scenario_.version();

@@ -389,7 +389,7 @@ TEST_F(ThreadedTestServerTest, ForcedBonusGivesAScriptThatPaysWhatItPromised) {
     std::int64_t picked = 0;
     for (int v : bonus.bonusInfo[0]) picked += v;
     EXPECT_EQ(picked, bonus.bonusToWin);
-    EXPECT_EQ(bonus.bonusToWin, entry.bonusNotGet);
+    EXPECT_EQ(entry.bonusNotGet, 0) << "the open round is not owed on top of its own pay-out";
 
     // The server pays its own amount, whatever the client claims.
     auto click = call<dao::SimpleResponse>("bonus/click", h, wire::simple(8, "END", 0, 0, 0, 1.0));
