@@ -1,6 +1,7 @@
 #include "bonus/BonusFactory.h"
 
 #include "bonus/circus/CircusBonusView.h"
+#include "bonus/supermarket/SupermarketBonusView.h"
 
 #include "core/log/logx.h"
 #include "platform/base/Create.h"
@@ -43,6 +44,7 @@ struct BuiltGame {
 };
 constexpr BuiltGame kBuiltGames[] = {
     {0, [] { CircusBonusView::Run(); }},
+    {13, [] { SupermarketBonusView::Run(); }},
 };
 
 }  // namespace

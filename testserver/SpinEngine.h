@@ -57,6 +57,9 @@ public:
     // the rest of the train paid) or a siren (-2, the rest shown unpaid), a clown (-3) now and then;
     // the paid values add up to toWin.
     std::vector<std::vector<std::int32_t>> circusScript(std::int32_t toWin);
+    // The supermarket: [scissors 1 to 9, the two other boards' counts] and nine cut values (coins, or
+    // a multiplier written negative) whose first cuts make toWin.
+    std::vector<std::vector<std::int32_t>> supermarketScript(std::int32_t toWin);
     std::int64_t next(std::int64_t bound);
 
     // Pays a drawn or scenario grid: the grid is sent as the reels will show it (big icons grown)
