@@ -1,5 +1,6 @@
 #include "bonus/BonusFactory.h"
 
+#include "bonus/blackmarket/BlackmarketBonusView.h"
 #include "bonus/circus/CircusBonusView.h"
 #include "bonus/supermarket/SupermarketBonusView.h"
 
@@ -45,6 +46,7 @@ struct BuiltGame {
 constexpr BuiltGame kBuiltGames[] = {
     {0, [] { CircusBonusView::Run(); }},
     {13, [] { SupermarketBonusView::Run(); }},
+    {15, [] { BlackmarketBonusView::Run(); }},
 };
 
 }  // namespace

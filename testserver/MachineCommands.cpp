@@ -103,6 +103,7 @@ ScriptMaker scriptMaker(int venue) {
     switch (venue) {
         case 0: return &SpinEngine::circusScript;
         case 13: return &SpinEngine::supermarketScript;
+        case 15: return &SpinEngine::blackmarketScript;
         default: return &SpinEngine::bonusScript;
     }
 }

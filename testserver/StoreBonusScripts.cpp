@@ -1,4 +1,4 @@
-// The scripts of the shop games' bonus rounds: the supermarket's scissors and the black market's
+// The scripts of the two shop games' bonus rounds: the supermarket's scissors and the black market's
 // boxes. Each plays to its end and pays toWin when the game reads it in tap order.
 #include <algorithm>
 #include <cstddef>
@@ -45,6 +45,45 @@ std::vector<std::vector<std::int32_t>> SpinEngine::supermarketScript(std::int32_
     // The boxes left uncut hide something too.
     while (static_cast<int>(cuts.size()) < kBoxes) cuts.push_back(static_cast<std::int32_t>(next(toWin / 4 + 1)));
     return {boards, cuts};
+}
+
+std::vector<std::vector<std::int32_t>> SpinEngine::blackmarketScript(std::int32_t toWin) {
+    constexpr int kBoxes = 12;
+    constexpr std::int32_t kMoney = 1, kMultiplier = 2, kClock = 0;
+    // The third clock ends the game at box `last`; two more clocks come before it.
+    const auto last = static_cast<int>(2 + next(kBoxes - 2));
+    std::vector<std::int32_t> kinds(kBoxes, kMoney);
+    kinds[static_cast<std::size_t>(last)] = kClock;
+    for (int placed = 0; placed < 2;) {
+        const auto at = static_cast<std::size_t>(next(last));
+        if (kinds[at] == kClock) continue;
+        kinds[at] = kClock;
+        ++placed;
+    }
+    int moneyBefore = 0;
+    for (int i = 0; i < last; ++i) moneyBefore += kinds[static_cast<std::size_t>(i)] == kMoney;
+    // One multiplier at most, on a money box before the end; every other opened box pays a share.
+    const std::int32_t factor = moneyBefore > 0 ? factorOf(*this, toWin) : 1;
+    if (factor > 1) {
+        int which = static_cast<int>(next(moneyBefore));
+        for (int i = 0; i < last; ++i) {
+            if (kinds[static_cast<std::size_t>(i)] == kMoney && which-- == 0) kinds[static_cast<std::size_t>(i)] = kMultiplier;
+        }
+    }
+    const int paid = last + 1 - (factor > 1 ? 1 : 0);
+    const std::vector<std::int32_t> pays = shares(*this, toWin / factor, paid);
+    std::vector<std::int32_t> values;
+    std::size_t nextPay = 0;
+    for (int i = 0; i < kBoxes; ++i) {
+        if (i > last) {
+            values.push_back(static_cast<std::int32_t>(next(toWin / 4 + 1)));
+        } else {
+            values.push_back(kinds[static_cast<std::size_t>(i)] == kMultiplier ? factor : pays[nextPay++]);
+        }
+    }
+    // The boxes after the end are never opened; their kinds are drawn freely.
+    for (int i = last + 1; i < kBoxes; ++i) kinds[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(next(3));
+    return {kinds, values};
 }
 
 }  // namespace testserver
