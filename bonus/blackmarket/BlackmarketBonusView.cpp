@@ -1,6 +1,7 @@
 #include "bonus/blackmarket/BlackmarketBonusView.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
 
 #include "bonus/blackmarket/BlackmarketBonusBox.h"
@@ -28,6 +29,11 @@ constexpr const char* kRoot = "game/15SRC/";
 const BonusScript::Lists& scriptLists() {
     static const BonusScript::Lists none;
     return NetworkData::bonusResponse ? NetworkData::bonusResponse->bonusInfo : none;
+}
+
+// Hostile values must not overflow the score or the multiplier: they stop at the int range.
+int clamped(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -180,11 +186,11 @@ void BlackmarketBonusView::boxCallBack(engine::Ref* sender) {
     float wait = 1.0f;
     if (t == kMultiplier) {
         box->showMoney(false, bonustext::times(v));
-        multiplier_ *= v;
+        multiplier_ = clamped(static_cast<long long>(multiplier_) * v);
         MusicPlayer::getInstance()->playEffect("bonus_open");
     } else if (t <= 0) {
         box->showMoney(true, Utils::formatNumber(v));
-        score_ += v;
+        score_ = clamped(static_cast<long long>(score_) + v);
         MusicPlayer::getInstance()->playEffect("bonus_clock");
         clock_->stopAllActions();
         clock_->setScale(0);
@@ -198,7 +204,7 @@ void BlackmarketBonusView::boxCallBack(engine::Ref* sender) {
         wait = 2.0f;
     } else {
         box->showMoney(false, Utils::formatNumber(v));
-        score_ += v;
+        score_ = clamped(static_cast<long long>(score_) + v);
         MusicPlayer::getInstance()->playEffect("bonus_open");
     }
     runAction(DelayCallFunc::create(wait, [this] {

@@ -1,6 +1,7 @@
 #include "bonus/supermarket/SupermarketBonusView.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <limits>
 #include <new>
 
 #include "bonus/kit/BonusEnd.h"
@@ -40,6 +41,11 @@ const BonusScript::Lists& scriptLists() {
 std::int32_t scriptValue(std::size_t list, std::size_t index) {
     const BonusScript::Lists& lists = scriptLists();
     return list < lists.size() && index < lists[list].size() ? lists[list][index] : 0;
+}
+
+// Hostile values must not overflow the score or the multiplier: they stop at the int range.
+int clamped(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -248,12 +254,12 @@ void SupermarketBonusView::boxCallBack(engine::Ref* sender) {
         value->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         value->setPosition(at);
         if (v < 0) {
-            const int factor = std::abs(v);
+            const int factor = clamped(-static_cast<long long>(v));
             value->setString(bonustext::times(factor));
-            multiplier_ *= factor;
+            multiplier_ = clamped(static_cast<long long>(multiplier_) * factor);
         } else {
             value->setString(Utils::formatNumber(v));
-            score_ += v;
+            score_ = clamped(static_cast<long long>(score_) + v);
         }
         Utils::CheckWordWidth(value, 100, 1);
         if (bg_) bg_->addChild(value, 2, "cut" + std::to_string(used_));

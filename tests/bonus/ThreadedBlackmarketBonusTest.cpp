@@ -12,6 +12,8 @@
 #include "platform/scene/Menu.h"
 #include "platform/scene/Sprite.h"
 #include "platform/skeleton/SkeletonAnimation.h"
+#include "platform/textures/SpriteFrameCache.h"
+#include "platform/textures/TextureCache.h"
 #include "testserver/SpinEngine.h"
 #include "tests/bonus/support/ShopBonusFixture.h"
 
@@ -73,7 +75,18 @@ TEST_F(ThreadedBlackmarketBonusTest, TheExampleReadsItsLabelsTurnsThePointerAndE
         EXPECT_FALSE(view->isReady());
         EXPECT_EQ(box->money()->isVisible(), !s.clock) << "a clock shows no money";
         EXPECT_EQ(view->flyingClock()->isVisible(), s.clock);
-        t::stepSeconds((s.clock ? 2.0 : 1.0) + 0.05);
+        if (s.clock) {
+            // The clock reaches the timer before the pointer turns.
+            t::stepSeconds(1.55);
+            EXPECT_FALSE(view->flyingClock()->isVisible());
+            EXPECT_EQ(view->flyingClock()->getPosition(), View::timerPos);
+            EXPECT_TRUE(view->timerMask()->isVisible());
+            EXPECT_NEAR(view->pointer()->getRotation(), s.pointer - 90, 45) << "turning";
+            t::stepSeconds(0.5);
+            EXPECT_FALSE(view->timerMask()->isVisible());
+        } else {
+            t::stepSeconds(1.05);
+        }
         EXPECT_TRUE(box->label()->isVisible());
         EXPECT_EQ(view->scoreLabel()->getString(), s.label);
         EXPECT_NEAR(view->pointer()->getRotation(), s.pointer, 0.01);
@@ -176,6 +189,30 @@ TEST_F(ThreadedBlackmarketBonusTest, ScriptsOfAnotherShapeOrWithoutAThirdClockAr
         EXPECT_EQ(findView<View>(), nullptr);
         expectRefused(kVenue, clicksBefore, goldBefore);
     }
+}
+
+TEST_F(ThreadedBlackmarketBonusTest, TheRoundsFilesLeaveTheCachesWithTheGame) {
+    // The curtain's shared art stays cached after a first round.
+    View* first = start(kExample, 500);
+    ASSERT_NE(first, nullptr);
+    first->returnGame();
+    t::stepSeconds(1);
+    auto* textures = engine::TextureCache::getInstance();
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    const std::size_t texturesBefore = textures->getTextureCount();
+    const std::size_t framesBefore = frames->getSpriteFrameCount();
+    const std::size_t soundsBefore = MusicPlayer::getInstance()->getSounds().size();
+    View* view = start(kExample, 500);
+    ASSERT_NE(view, nullptr);
+    t::tapNode(view->box(0));
+    t::stepSeconds(1.1);
+    EXPECT_EQ(MusicPlayer::getInstance()->getSounds().size(), soundsBefore + 5);
+    view->returnGame();
+    t::stepSeconds(1);
+    ASSERT_EQ(findView<View>(), nullptr);
+    EXPECT_EQ(textures->getTextureCount(), texturesBefore);
+    EXPECT_EQ(frames->getSpriteFrameCount(), framesBefore);
+    EXPECT_EQ(MusicPlayer::getInstance()->getSounds().size(), soundsBefore);
 }
 
 TEST_F(ThreadedBlackmarketBonusTest, TheServersScriptsFitAndTheirOpenedBoxesMakeTheWin) {

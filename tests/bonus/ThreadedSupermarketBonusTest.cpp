@@ -142,6 +142,8 @@ TEST_F(ThreadedSupermarketBonusTest, CutsMultiplyAndScissorsOfZeroOrLessEndAtThe
     const std::vector<Case> cases{
         {"x2 then x3 give 6", {{3, 1, 1}, {-2, -3, 40, 1, 1, 1, 1, 1, 1}}, 3, 40, 6, "40x6"},
         {"a single x1 keeps plain digits", {{2, 1, 1}, {-1, 1500, 1, 1, 1, 1, 1, 1, 1}}, 2, 1500, 1, "1,500"},
+        {"huge multipliers stop at the int range", {{2, 1, 1}, {-65536, -65536, 1, 1, 1, 1, 1, 1, 1}}, 2, 0,
+         2147483647, "0x2147483647"},
         {"nine scissors cut every box", {{9, 1, 1}, {1, 2, 3, 4, 5, 6, 7, 8, 9}}, 9, 45, 1, "45"},
         {"no scissors", {{0, 4, 4}, {1, 1, 1, 1, 1, 1, 1, 1, 1}}, 1, 0, 1, ""},
         {"fewer than none", {{-2, 4, 4}, {1, 1, 1, 1, 1, 1, 1, 1, 1}}, 1, 0, 1, ""},
@@ -255,6 +257,30 @@ TEST_F(ThreadedSupermarketBonusTest, TheBoxHalvesComeFromTheFramesOwnRectangle) 
     cache->addSpriteFrame(original, "gift_box.png");
     view->returnGame();
     t::stepSeconds(1);
+}
+
+TEST_F(ThreadedSupermarketBonusTest, TheRoundsFilesLeaveTheCachesWithTheGame) {
+    // The curtain's shared art stays cached after a first round.
+    View* first = start(kExample, 500);
+    ASSERT_NE(first, nullptr);
+    first->returnGame();
+    t::stepSeconds(1);
+    auto* textures = engine::TextureCache::getInstance();
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    const std::size_t texturesBefore = textures->getTextureCount();
+    const std::size_t framesBefore = frames->getSpriteFrameCount();
+    const std::size_t soundsBefore = MusicPlayer::getInstance()->getSounds().size();
+    View* view = start(kExample, 500);
+    ASSERT_NE(view, nullptr);
+    pick(view, 0);
+    cut(view, 3);
+    EXPECT_EQ(MusicPlayer::getInstance()->getSounds().size(), soundsBefore + 3);
+    view->returnGame();
+    t::stepSeconds(1);
+    ASSERT_EQ(findView<View>(), nullptr);
+    EXPECT_EQ(textures->getTextureCount(), texturesBefore);
+    EXPECT_EQ(frames->getSpriteFrameCount(), framesBefore);
+    EXPECT_EQ(MusicPlayer::getInstance()->getSounds().size(), soundsBefore);
 }
 
 TEST_F(ThreadedSupermarketBonusTest, TheServersScriptsFitAndTheirCutsMakeTheWin) {
