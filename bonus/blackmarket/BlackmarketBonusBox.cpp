@@ -20,7 +20,6 @@ BlackmarketBonusBox* BlackmarketBonusBox::create(std::function<void(engine::Ref*
 bool BlackmarketBonusBox::init(std::function<void(engine::Ref*)> callback) {
     box_ = engine::Sprite::createWithSpriteFrameName("bs_black_box_close.png");
     if (!box_ || !initWithNormalSprite(box_, nullptr, nullptr, callback)) return false;
-    setName("BlackmarketBonusBox");
     const engine::Size size = getContentSize();
     const engine::Vec2 centre(size.width / 2, size.height / 2);
     const engine::Vec2 labelAt = centre - engine::Vec2(0, 30);

@@ -101,6 +101,7 @@ void BlackmarketBonusView::createBg() {
             BlackmarketBonusBox* box = BlackmarketBonusBox::create([this](engine::Ref* sender) { boxCallBack(sender); });
             if (!box) continue;
             box->setPosition(engine::Vec2(306.0f + 173.0f * static_cast<float>(i % 4), 548.0f - 140.0f * static_cast<float>(i / 4)));
+            box->setName("box" + std::to_string(i));
             boxMenu_->addChild(box, i);
             boxes_[static_cast<std::size_t>(i)] = box;
         }

@@ -121,6 +121,7 @@ void SupermarketBonusView::createBg() {
             if (!item) continue;
             item->setPosition(boxPos[static_cast<std::size_t>(i)]);
             item->setTag(kFirstBoxTag + i);
+            item->setName("box" + std::to_string(i));
             boxMenu_->addChild(item, i);
         }
     }
@@ -177,6 +178,7 @@ void SupermarketBonusView::showStart() {
         if (!board) continue;
         board->setPosition(boardPos[static_cast<std::size_t>(i)] - engine::Vec2(0, kRise));
         board->runAction(engine::EaseBackOut::create(engine::MoveBy::create(0.5f, engine::Vec2(0, kRise))));
+        board->setName("board" + std::to_string(i));
         boardMenu_->addChild(board, i);
         boards_[static_cast<std::size_t>(i)] = board;
         if (ScissorTable* table = ScissorTable::create()) {
