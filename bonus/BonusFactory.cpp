@@ -1,8 +1,10 @@
 #include "bonus/BonusFactory.h"
 
+#include "bonus/blackmarket/BlackmarketBonusView.h"
 #include "bonus/carnie/CarnieBonusView.h"
 #include "bonus/circus/CircusBonusView.h"
 #include "bonus/garden/GardenBonusView.h"
+#include "bonus/supermarket/SupermarketBonusView.h"
 
 #include "core/log/logx.h"
 #include "platform/base/Create.h"
@@ -46,7 +48,9 @@ struct BuiltGame {
 constexpr BuiltGame kBuiltGames[] = {
     {0, [] { CircusBonusView::Run(); }},
     {12, [] { CarnieBonusView::Run(); }},
+    {13, [] { SupermarketBonusView::Run(); }},
     {14, [] { GardenBonusView::Run(); }},
+    {15, [] { BlackmarketBonusView::Run(); }},
 };
 
 }  // namespace

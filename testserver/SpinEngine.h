@@ -60,6 +60,12 @@ public:
     // The garden (list 1: five waterings, then four unread) and the carnival (kinds, values).
     std::vector<std::vector<std::int32_t>> gardenScript(std::int32_t toWin);
     std::vector<std::vector<std::int32_t>> carnieScript(std::int32_t toWin);
+    // The supermarket: [scissors 1 to 9, the two other boards' counts] and nine cut values (coins, or
+    // a multiplier written negative) whose first cuts make toWin.
+    std::vector<std::vector<std::int32_t>> supermarketScript(std::int32_t toWin);
+    // The black market: twelve kinds (1 money, 2 multiplier, 0 clock) and twelve values; the third
+    // clock ends the game and the opened boxes make toWin.
+    std::vector<std::vector<std::int32_t>> blackmarketScript(std::int32_t toWin);
     std::int64_t next(std::int64_t bound);
 
     // Pays a drawn or scenario grid: the grid is sent as the reels will show it (big icons grown)
