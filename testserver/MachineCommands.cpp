@@ -103,8 +103,8 @@ ScriptMaker scriptMaker(int venue) {
     switch (venue) {
         case 0: return &SpinEngine::circusScript;
         case 12: return &SpinEngine::carnieScript;
-        case 14: return &SpinEngine::gardenScript;
         case 13: return &SpinEngine::supermarketScript;
+        case 14: return &SpinEngine::gardenScript;
         case 15: return &SpinEngine::blackmarketScript;
         default: return &SpinEngine::bonusScript;
     }
