@@ -1,8 +1,8 @@
 // One engine frame step of venue 0's machine screen, the whole game launched against the local test
-// server: while its reels spin (the spin's reply held back by the server) and while all the lines of
-// a line win show (the presentation held at that step), beside the platform's frame step over its
-// busy screen of 2,000 nodes. Target: each machine step takes at most 1.5 times the busy screen's
-// (best runs of three each, shuffled together).
+// server: while its reels spin (the spin's reply held back by the server) and while all its pay
+// lines show in a line win's presentation (held at that step), beside the platform's frame step over
+// its busy screen of 2,000 nodes. Target: each machine step takes at most 1.5 times the busy
+// screen's (best runs of three each, shuffled together).
 //
 //   cmake --preset release && cmake --build --preset release --target bench_machine_frame
 //   build/release/bench/bench_machine_frame
@@ -87,8 +87,9 @@ void BM_SpinningVenue(benchmark::State& state) {
     engine::SystemLog::takeCaptured();
 }
 
-// A line win's presentation at its step that draws all the winning lines; its wait taken away, the
-// step lasts while every frame redraws the lines over the screen.
+// A line win's presentation at its step that draws all the winning lines, with every other pay line
+// of the venue added; its wait taken away, the step lasts while every frame redraws the lines over
+// the screen.
 void BM_AllLinesVenue(benchmark::State& state) {
     engine::SystemLog::setCapturing(true);
     benchgame::Game game("lv-bench-machine-frame");
@@ -104,6 +105,9 @@ void BM_AllLinesVenue(benchmark::State& state) {
     } else {
         // Venue 0 draws the ordinary reels' presentation, whose waits carry the plain tag.
         show->stopActionByTag(GeneralShowView::kWaitTag);
+        // The busiest the step gets: every pay line of the venue drawn, not only the win's.
+        LineImpl* lines = show->showView->lines;
+        for (int line = 0; line < lines->lineCount; ++line) lines->play(line);
         settleIn();
         engine::Director* director = engine::Director::getInstance();
         const unsigned long before = director->getTotalFrames();
