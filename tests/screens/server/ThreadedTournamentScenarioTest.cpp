@@ -203,6 +203,9 @@ TEST_F(TournamentScenarioTest, AClaimOnAutoSpinShowsTheServersGoldAfterTheNextSe
     ASSERT_TRUE(screen->autoSpin);
     waitForPrize();
     if (HasFatalFailure()) return;
+    // The run goes on under the dialog: the claim lands between spins of it.
+    EXPECT_TRUE(screen->autoSpin);
+    EXPECT_GT(spinsSent(), 1);
     claim();
     if (HasFatalFailure()) return;
     const int atClaim = spinsSent();
