@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ struct BonusData {
     std::function<void()> onOpened;   // the curtain has opened again (second hand-over); may be empty
     bool networkOk = true;            // clear: the second hand-over removes the game instead
 
+    // Adds the round's images and sprite sheets, each a path below `root`.
+    void addFiles(const std::string& root, std::initializer_list<const char*> images, std::initializer_list<const char*> sheets) {
+        for (const char* file : images) textures.push_back(root + file);
+        for (const char* file : sheets) plists.push_back(root + file);
+    }
     // Registers a sound effect the round plays by key.
     void addEffect(const std::string& key, const std::string& file) { effects[key] = {file, -1, true}; }
 };

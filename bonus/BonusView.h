@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cassert>
+#include <optional>
+#include <string>
 
 #include "bonus/BonusData.h"
 #include "bonus/BonusLoading.h"
+#include "bonus/BonusOver.h"
+#include "bonus/kit/BonusEnd.h"
 #include "core/actions/DynamicNumber.h"
 #include "core/audio/MusicPlayer.h"
 #include "core/data/UserData.h"
@@ -98,6 +102,7 @@ public:
             GeneralDialogManager::setParent(GameBaseControl::getInstance());
             GeneralDialogManager::updateDialog();
         }
+        if (overDialog_) overDialog_->release();
         BonusLoading::purge(data);
     }
 
@@ -123,9 +128,48 @@ protected:
         return true;
     }
 
+    // The round's result dialog, made at build and kept until the view goes; it closes this view.
+    template <class Over>
+    Over* makeOver(int zOrder) {
+        Over* over = Over::create(this, zOrder);
+        if (!over) return nullptr;
+        over->retain();
+        over->setView(static_cast<T*>(this));
+        if (overDialog_) overDialog_->release();
+        overDialog_ = over;
+        return over;
+    }
+
+    // The last build step: a script the game cannot play to its end (`why`) or a board missing a
+    // part refuses the round. True when refused.
+    bool refuseUnplayable(const std::optional<std::string>& why, bool built) {
+        if (why) {
+            bonusend::refuse(static_cast<T*>(this), data, *why);
+            return true;
+        }
+        if (!built || !overDialog_) {
+            bonusend::refuse(static_cast<T*>(this), data, "the board could not be built");
+            return true;
+        }
+        return false;
+    }
+
+    // Sends the round's end with its win: once the server confirmed it the result dialog counts up
+    // to `shown`, otherwise the player goes straight back with nothing paid.
+    void finishRound(double win, int shown) {
+        bonusend::finish(win, this, [this, shown](bool confirmed) {
+            if (confirmed && overDialog_) {
+                overDialog_->showMsg(shown);
+            } else {
+                returnGame();
+            }
+        });
+    }
+
     BonusData data;
     bool returned = false;
 
 private:
     bool entered_ = false;
+    BonusOver* overDialog_ = nullptr;
 };

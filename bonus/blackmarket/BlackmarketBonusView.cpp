@@ -5,7 +5,6 @@
 #include <new>
 
 #include "bonus/blackmarket/BlackmarketBonusBox.h"
-#include "bonus/kit/BonusEnd.h"
 #include "bonus/over/BlackmarketBonusOver.h"
 #include "core/actions/DelayCallFunc.h"
 #include "core/audio/MusicPlayer.h"
@@ -26,11 +25,6 @@ namespace {
 
 constexpr const char* kRoot = "game/15SRC/";
 
-const BonusScript::Lists& scriptLists() {
-    static const BonusScript::Lists none;
-    return NetworkData::bonusResponse ? NetworkData::bonusResponse->bonusInfo : none;
-}
-
 // Hostile values must not overflow the score or the multiplier: they stop at the int range.
 int clamped(long long value) {
     return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
@@ -45,10 +39,6 @@ BlackmarketBonusView* BlackmarketBonusView::create() {
     return view ? engine::made(view) : nullptr;
 }
 
-BlackmarketBonusView::~BlackmarketBonusView() {
-    if (dialog_) dialog_->release();
-}
-
 bool BlackmarketBonusView::init() {
     if (!Node::init()) return false;
     setName("BlackmarketBonusView");
@@ -60,10 +50,8 @@ bool BlackmarketBonusView::init() {
 void BlackmarketBonusView::loadRes() {
     data.bonusId = kBonusId;
     const std::string root = kRoot;
-    for (const char* file : {"bonus/bs_bg.png", "bonus/bs_over_bg.png", "bonus/bonus.png", "bonus/bonus15_num.png"}) {
-        data.textures.push_back(root + file);
-    }
-    data.plists = {root + "bonus/bonus.plist", root + "bonus/bonus15_num.plist"};
+    data.addFiles(root, {"bonus/bs_bg.png", "bonus/bs_over_bg.png", "bonus/bonus.png", "bonus/bonus15_num.png"},
+                  {"bonus/bonus.plist", "bonus/bonus15_num.plist"});
     for (const char* key : {"bonus_win", "bonus_clock", "bonus_open", "bonus_pointer", "bonus_boom"}) {
         data.addEffect(key, root + "music/" + key + ".mp3");
     }
@@ -158,21 +146,11 @@ void BlackmarketBonusView::createBg() {
             bg_->addChild(scoreLabel_, 10);
         }
     }
-    dialog_ = BlackmarketBonusOver::create(this, 900);
-    if (dialog_) {
-        dialog_->retain();
-        dialog_->setView(this);
-    }
+    dialog_ = makeOver<BlackmarketBonusOver>(900);
 
     // The script is fixed: one the game cannot finish is known before the first box opens.
-    if (auto why = checkScript(scriptLists())) {
-        bonusend::refuse(this, data, *why);
-        return;
-    }
-    const bool built = std::all_of(boxes_.begin(), boxes_.end(), [](BlackmarketBonusBox* b) { return b != nullptr; });
-    if (!built || !clock_ || !pointer_ || !timerMask_ || !scoreLabel_ || !dialog_) {
-        bonusend::refuse(this, data, "the board could not be built");
-    }
+    const bool boxes = std::all_of(boxes_.begin(), boxes_.end(), [](BlackmarketBonusBox* b) { return b != nullptr; });
+    refuseUnplayable(checkScript(BonusScript::currentLists()), boxes && clock_ && pointer_ && timerMask_ && scoreLabel_);
 }
 
 void BlackmarketBonusView::boxCallBack(engine::Ref* sender) {
@@ -182,8 +160,8 @@ void BlackmarketBonusView::boxCallBack(engine::Ref* sender) {
     ready_ = false;
     box->setEnabled(false);
     const auto k = static_cast<std::size_t>(opened_);
-    const std::int32_t t = scriptLists()[0][k];
-    const std::int32_t v = scriptLists()[1][k];
+    const std::int32_t t = BonusScript::currentLists()[0][k];
+    const std::int32_t v = BonusScript::currentLists()[1][k];
     float wait = 1.0f;
     if (t == kMultiplier) {
         box->showMoney(false, bonustext::times(v));
@@ -250,11 +228,5 @@ void BlackmarketBonusView::gameover() {
     if (over_) return;
     over_ = true;
     const int toWin = NetworkData::bonusResponse ? NetworkData::bonusResponse->bonusToWin : 0;
-    bonusend::finish(static_cast<double>(toWin), this, [this, toWin](bool confirmed) {
-        if (confirmed && dialog_) {
-            dialog_->showMsg(toWin);
-        } else {
-            returnGame();
-        }
-    });
+    finishRound(static_cast<double>(toWin), toWin);
 }

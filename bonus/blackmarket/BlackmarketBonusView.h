@@ -57,13 +57,12 @@ public:
     TextSprite* scoreLabel() const { return scoreLabel_; }
     BlackmarketBonusOver* dialog() const { return dialog_; }
 
-    ~BlackmarketBonusView() override;
 
 private:
     void timerStep();
 
     bool locked_ = false;
-    BlackmarketBonusOver* dialog_ = nullptr;
+    BlackmarketBonusOver* dialog_ = nullptr;  // the result dialog; the base view keeps it
     TextSprite* scoreLabel_ = nullptr;
     int score_ = 0;
     int multiplier_ = 1;

@@ -4,7 +4,6 @@
 #include <climits>
 #include <new>
 
-#include "bonus/kit/BonusEnd.h"
 #include "bonus/over/CarnieBonusOver.h"
 #include "core/actions/DelayCallFunc.h"
 #include "core/screen/ScreenAdapter.h"
@@ -34,11 +33,6 @@ constexpr float kScoreWidth = 340;
 constexpr float kScoreScale = 0.7f;
 const engine::Vec2 kRingLayer(187, 65);
 
-const BonusScript::Lists& scriptLists() {
-    static const BonusScript::Lists none;
-    return NetworkData::bonusResponse ? NetworkData::bonusResponse->bonusInfo : none;
-}
-
 }  // namespace
 
 const std::array<engine::Vec2, CarnieBonusView::kRings> CarnieBonusView::ringPos{{
@@ -51,10 +45,6 @@ CarnieBonusView* CarnieBonusView::create() {
     return view ? engine::made(view) : nullptr;
 }
 
-CarnieBonusView::~CarnieBonusView() {
-    if (dialog_) dialog_->release();
-}
-
 bool CarnieBonusView::init() {
     if (!Node::init()) return false;
     setName("CarnieBonusView");
@@ -65,10 +55,8 @@ bool CarnieBonusView::init() {
 void CarnieBonusView::loadRes() {
     data.bonusId = kBonusId;
     const std::string root = kRoot;
-    for (const char* file : {"bonus/bs_bg.png", "bonus/bs_over_bg.png", "bonus/bonus.png", "bonus/bonus12_num.png"}) {
-        data.textures.push_back(root + file);
-    }
-    data.plists = {root + "bonus/bonus.plist", root + "bonus/bonus12_num.plist"};
+    data.addFiles(root, {"bonus/bs_bg.png", "bonus/bs_over_bg.png", "bonus/bonus.png", "bonus/bonus12_num.png"},
+                  {"bonus/bonus.plist", "bonus/bonus12_num.plist"});
     data.addEffect("bonus_win", root + "music/bonus_win.mp3");
     data.addEffect("bonus_c1", root + "music/bonus.mp3");
     data.addEffect("bonus_c2", root + "music/bonus2.mp3");
@@ -163,17 +151,9 @@ void CarnieBonusView::createBg() {
         scoreLabel_->setPosition(ScreenAdapter::detail::s_center + engine::Vec2(46, -285));
         addChild(scoreLabel_, 10);
     }
-    dialog_ = CarnieBonusOver::create(this, 900);
-    if (dialog_) {
-        dialog_->retain();
-        dialog_->setView(this);
-    }
+    dialog_ = makeOver<CarnieBonusOver>(900);
 
-    if (auto why = checkScript(scriptLists())) {
-        bonusend::refuse(this, data, *why);
-        return;
-    }
-    if (!bg || !dialog_) bonusend::refuse(this, data, "the board could not be built");
+    refuseUnplayable(checkScript(BonusScript::currentLists()), bg != nullptr);
 }
 
 void CarnieBonusView::runMove(engine::Node* node) {
@@ -276,11 +256,5 @@ void CarnieBonusView::gameover() {
     if (over_) return;
     over_ = true;
     const int toWin = NetworkData::bonusResponse ? NetworkData::bonusResponse->bonusToWin : 0;
-    bonusend::finish(static_cast<double>(toWin), this, [this, toWin](bool confirmed) {
-        if (confirmed && dialog_) {
-            dialog_->showMsg(toWin);
-        } else {
-            returnGame();
-        }
-    });
+    finishRound(static_cast<double>(toWin), toWin);
 }

@@ -59,7 +59,6 @@ public:
     static TextSprite* markLabel(engine::MenuItem* ring);
     CarnieBonusOver* dialog() const { return dialog_; }
 
-    ~CarnieBonusView() override;
 
 private:
     bool inputLock_ = false;
@@ -74,5 +73,5 @@ private:
     std::array<engine::Sprite*, kMissesToEnd> signs_{};
     engine::Sprite* endWord_ = nullptr;
     TextSprite* scoreLabel_ = nullptr;
-    CarnieBonusOver* dialog_ = nullptr;
+    CarnieBonusOver* dialog_ = nullptr;  // the result dialog; the base view keeps it
 };

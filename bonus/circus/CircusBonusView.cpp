@@ -3,7 +3,6 @@
 #include <new>
 
 #include "bonus/circus/CircusBonusBalloon.h"
-#include "bonus/kit/BonusEnd.h"
 #include "bonus/over/CircusBonusOver.h"
 #include "core/actions/DelayCallFunc.h"
 #include "core/actions/DynamicNumber.h"
@@ -29,11 +28,6 @@ engine::SkeletonAnimation* skeleton(const std::string& base) {
     return engine::SkeletonAnimation::createWithJsonFile(base + ".json", base + ".atlas", 1.0f);
 }
 
-const BonusScript::Lists& scriptLists() {
-    static const BonusScript::Lists none;
-    return NetworkData::bonusResponse ? NetworkData::bonusResponse->bonusInfo : none;
-}
-
 }  // namespace
 
 CircusBonusView* CircusBonusView::create() {
@@ -46,7 +40,6 @@ CircusBonusView::~CircusBonusView() {
         if (pop) pop->release();
     }
     if (siren_) siren_->release();
-    if (dialog_) dialog_->release();
 }
 
 bool CircusBonusView::init() {
@@ -54,12 +47,10 @@ bool CircusBonusView::init() {
     setName("CircusBonusView");
     data.bonusId = kBonusId;
     const std::string root = kRoot;
-    for (const char* file : {"bonus/bs_bg.png", "bonus/bs_train.png", "bonus/bs_train_bridge.png",
-                             "bonus/redballoon.png", "bonus/blueballoon.png", "bonus/siren.png", "bonus/bonus.png",
-                             "bonus/bonus_0_num.png"}) {
-        data.textures.push_back(root + file);
-    }
-    data.plists = {root + "bonus/bonus.plist", root + "bonus/bonus_0_num.plist"};
+    data.addFiles(root, {"bonus/bs_bg.png", "bonus/bs_train.png", "bonus/bs_train_bridge.png",
+                         "bonus/redballoon.png", "bonus/blueballoon.png", "bonus/siren.png", "bonus/bonus.png",
+                         "bonus/bonus_0_num.png"},
+                  {"bonus/bonus.plist", "bonus/bonus_0_num.plist"});
     for (const char* key : {"bonus_win", "bonus_ball", "bonus_dead", "bonus_dead_1", "bonus_siren", "bonus_train",
                             "bonus_sight"}) {
         data.addEffect(key, root + "music/" + key + ".mp3");
@@ -153,19 +144,11 @@ void CircusBonusView::createBg() {
     }
     current_ = trains_[0];
     if (current_) current_->loadBallAnimation(pops_);
-    dialog_ = CircusBonusOver::create(this, 900);
-    if (dialog_) {
-        dialog_->retain();
-        dialog_->setView(this);
-    }
+    dialog_ = makeOver<CircusBonusOver>(900);
     cursor_ = 0;
 
     // The script is fixed: a round this game cannot finish is known before the first tap.
-    if (auto why = checkScript(scriptLists())) {
-        bonusend::refuse(this, data, *why);
-        return;
-    }
-    if (!current_ || !dialog_) bonusend::refuse(this, data, "the board could not be built");
+    refuseUnplayable(checkScript(BonusScript::currentLists()), current_ != nullptr);
 }
 
 void CircusBonusView::enableCurrent(bool enabled) {
@@ -173,7 +156,7 @@ void CircusBonusView::enableCurrent(bool enabled) {
 }
 
 std::optional<int> CircusBonusView::nextValue() {
-    const BonusScript::Lists& lists = scriptLists();
+    const BonusScript::Lists& lists = BonusScript::currentLists();
     const auto round = static_cast<std::size_t>(round_);
     if (round >= lists.size() || cursor_ >= lists[round].size()) return std::nullopt;
     return lists[round][cursor_++];
@@ -252,7 +235,7 @@ void CircusBonusView::updateScore(int value) {
 }
 
 void CircusBonusView::getAll() {
-    const BonusScript::Lists& lists = scriptLists();
+    const BonusScript::Lists& lists = BonusScript::currentLists();
     const auto round = static_cast<std::size_t>(round_);
     const std::size_t size = round < lists.size() ? lists[round].size() : 0;
     if (size != static_cast<std::size_t>(CircusBonusTrain::kBalloons)) {
@@ -285,11 +268,5 @@ void CircusBonusView::gameOver() {
     over_ = true;
     enableCurrent(false);
     const int toWin = NetworkData::bonusResponse ? NetworkData::bonusResponse->bonusToWin : 0;
-    bonusend::finish(static_cast<double>(toWin), this, [this](bool confirmed) {
-        if (confirmed && dialog_) {
-            dialog_->showMsg(score_);
-        } else {
-            returnGame();
-        }
-    });
+    finishRound(static_cast<double>(toWin), score_);
 }

@@ -73,5 +73,5 @@ private:
     std::array<engine::Sprite*, kClownsToEnd> markers_{};
     std::array<engine::SkeletonAnimation*, CircusBonusTrain::kBalloons> pops_{};
     engine::SkeletonAnimation* siren_ = nullptr;
-    CircusBonusOver* dialog_ = nullptr;
+    CircusBonusOver* dialog_ = nullptr;  // the result dialog; the base view keeps it
 };

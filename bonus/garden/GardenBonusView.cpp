@@ -5,7 +5,6 @@
 #include <new>
 #include <vector>
 
-#include "bonus/kit/BonusEnd.h"
 #include "bonus/over/GardenBonusOver.h"
 #include "core/actions/DelayCallFunc.h"
 #include "core/screen/ScreenAdapter.h"
@@ -34,11 +33,6 @@ constexpr float kScoreWidth = 150;
 constexpr float kScoreScale = 0.7f;
 constexpr float kEndDelay = 3.0f;
 
-const BonusScript::Lists& scriptLists() {
-    static const BonusScript::Lists none;
-    return NetworkData::bonusResponse ? NetworkData::bonusResponse->bonusInfo : none;
-}
-
 // The water pouring from the big can: two frames, 0.1 s each, for as long as the can shows.
 engine::Animation* waterAnimation() {
     std::vector<engine::SpriteFrame*> frames;
@@ -60,10 +54,6 @@ GardenBonusView* GardenBonusView::create() {
     return view ? engine::made(view) : nullptr;
 }
 
-GardenBonusView::~GardenBonusView() {
-    if (dialog_) dialog_->release();
-}
-
 bool GardenBonusView::init() {
     if (!Node::init()) return false;
     setName("GardenBonusView");
@@ -77,10 +67,8 @@ bool GardenBonusView::init() {
 void GardenBonusView::loadRes() {
     data.bonusId = kBonusId;
     const std::string root = kRoot;
-    for (const char* file : {"bonus/bs_bg.png", "bonus/bs_over_bg.png", "bonus/bonus.png", "bonus/bonus14_num.png"}) {
-        data.textures.push_back(root + file);
-    }
-    data.plists = {root + "bonus/bonus.plist", root + "bonus/bonus14_num.plist"};
+    data.addFiles(root, {"bonus/bs_bg.png", "bonus/bs_over_bg.png", "bonus/bonus.png", "bonus/bonus14_num.png"},
+                  {"bonus/bonus.plist", "bonus/bonus14_num.plist"});
     data.addEffect("bonus_win", root + "music/bonus_win.mp3");
     data.addEffect("bonus_flower", root + "music/bonus_flower.mp3");
     data.addEffect("bonus_water", root + "music/bonus_water.mp3");
@@ -150,17 +138,9 @@ void GardenBonusView::createBg() {
             bg->addChild(scoreLabel_, 10);
         }
     }
-    dialog_ = GardenBonusOver::create(this, 900);
-    if (dialog_) {
-        dialog_->retain();
-        dialog_->setView(this);
-    }
+    dialog_ = makeOver<GardenBonusOver>(900);
 
-    if (auto why = checkScript(scriptLists())) {
-        bonusend::refuse(this, data, *why);
-        return;
-    }
-    if (!bg || !dialog_) bonusend::refuse(this, data, "the board could not be built");
+    refuseUnplayable(checkScript(BonusScript::currentLists()), bg != nullptr);
 }
 
 TextSprite* GardenBonusView::valueLabel(engine::MenuItem* pot) {
@@ -263,11 +243,5 @@ void GardenBonusView::gameover() {
     if (over_) return;
     over_ = true;
     const int toWin = NetworkData::bonusResponse ? NetworkData::bonusResponse->bonusToWin : 0;
-    bonusend::finish(static_cast<double>(toWin), this, [this, toWin](bool confirmed) {
-        if (confirmed && dialog_) {
-            dialog_->showMsg(toWin);
-        } else {
-            returnGame();
-        }
-    });
+    finishRound(static_cast<double>(toWin), toWin);
 }

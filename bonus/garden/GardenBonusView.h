@@ -54,7 +54,6 @@ public:
     static TextSprite* valueLabel(engine::MenuItem* pot);
     GardenBonusOver* dialog() const { return dialog_; }
 
-    ~GardenBonusView() override;
 
 private:
     bool inputLock_ = false;
@@ -66,5 +65,5 @@ private:
     std::array<engine::MenuItem*, kPots> pots_{};
     std::array<engine::Sprite*, kWaterings> cans_{};
     TextSprite* scoreLabel_ = nullptr;
-    GardenBonusOver* dialog_ = nullptr;
+    GardenBonusOver* dialog_ = nullptr;  // the result dialog; the base view keeps it
 };

@@ -11,6 +11,11 @@ BonusScript BonusScript::current() {
     return BonusScript(reply->bonusInfo, reply->bonusToWin);
 }
 
+const BonusScript::Lists& BonusScript::currentLists() {
+    static const Lists none;
+    return NetworkData::bonusResponse ? NetworkData::bonusResponse->bonusInfo : none;
+}
+
 std::optional<std::int32_t> BonusScript::at(std::size_t list, std::size_t index) const {
     if (!has(list, index)) {
         ++misses_;

@@ -15,6 +15,8 @@ public:
     explicit BonusScript(Lists lists, std::int32_t toWin = 0) : lists_(std::move(lists)), toWin_(toWin) {}
     // The script of the latest "bonus/enter" reply.
     static BonusScript current();
+    // The latest reply's lists themselves (empty when there is none).
+    static const Lists& currentLists();
 
     std::size_t lists() const { return lists_.size(); }
     // The length of a list; 0 for a list the script does not have.

@@ -33,13 +33,8 @@ constexpr int kFirstBoxTag = 100;
 constexpr float kRise = 768;
 constexpr std::size_t kMaxScissors = 9;  // one box a pair: a tenth pair would find none left
 
-const BonusScript::Lists& scriptLists() {
-    static const BonusScript::Lists none;
-    return NetworkData::bonusResponse ? NetworkData::bonusResponse->bonusInfo : none;
-}
-
 std::int32_t scriptValue(std::size_t list, std::size_t index) {
-    const BonusScript::Lists& lists = scriptLists();
+    const BonusScript::Lists& lists = BonusScript::currentLists();
     return list < lists.size() && index < lists[list].size() ? lists[list][index] : 0;
 }
 
@@ -62,10 +57,6 @@ SupermarketBonusView* SupermarketBonusView::create() {
     return view ? engine::made(view) : nullptr;
 }
 
-SupermarketBonusView::~SupermarketBonusView() {
-    if (dialog_) dialog_->release();
-}
-
 bool SupermarketBonusView::init() {
     if (!Node::init()) return false;
     setName("SupermarketBonusView");
@@ -77,10 +68,8 @@ bool SupermarketBonusView::init() {
 void SupermarketBonusView::loadRes() {
     data.bonusId = kBonusId;
     const std::string root = kRoot;
-    for (const char* file : {"bonus/bs_bg.png", "bonus/bs_over_bg.png", "bonus/bonus.png", "bonus/bonus13_num.png"}) {
-        data.textures.push_back(root + file);
-    }
-    data.plists = {root + "bonus/bonus.plist", root + "bonus/bonus13_num.plist"};
+    data.addFiles(root, {"bonus/bs_bg.png", "bonus/bs_over_bg.png", "bonus/bonus.png", "bonus/bonus13_num.png"},
+                  {"bonus/bonus.plist", "bonus/bonus13_num.plist"});
     data.addEffect("bonus_win", root + "music/bonus_win.mp3");
     data.addEffect("bonus_c1", root + "music/bonus_curtain.mp3");
     data.addEffect("bonus_c2", root + "music/bonus_scissors_cut.mp3");
@@ -133,21 +122,10 @@ void SupermarketBonusView::createBg() {
         scoreLabel_->setPosition(centre + engine::Vec2(-4, -240));
         addChild(scoreLabel_, 10);
     }
-    dialog_ = SupermarketBonusOver::create(this, 900);
-    if (dialog_) {
-        dialog_->retain();
-        dialog_->setView(this);
-    }
+    dialog_ = makeOver<SupermarketBonusOver>(900);
 
     // The script is fixed: one the game cannot finish is known before the boards rise.
-    if (auto why = checkScript(scriptLists())) {
-        bonusend::refuse(this, data, *why);
-        return;
-    }
-    if (!boxMenu_ || !scoreLabel_ || !dialog_) {
-        bonusend::refuse(this, data, "the board could not be built");
-        return;
-    }
+    if (refuseUnplayable(checkScript(BonusScript::currentLists()), boxMenu_ && scoreLabel_)) return;
     boxMenu_->setEnabled(false);
     scissors_ = scriptValue(0, 0);
     counter_ = ScissorCountNode::create();
@@ -325,11 +303,5 @@ void SupermarketBonusView::gameover() {
     if (over_) return;
     over_ = true;
     const int toWin = NetworkData::bonusResponse ? NetworkData::bonusResponse->bonusToWin : 0;
-    bonusend::finish(static_cast<double>(toWin), this, [this, toWin](bool confirmed) {
-        if (confirmed && dialog_) {
-            dialog_->showMsg(toWin);
-        } else {
-            returnGame();
-        }
-    });
+    finishRound(static_cast<double>(toWin), toWin);
 }

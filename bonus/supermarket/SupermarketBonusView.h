@@ -61,14 +61,13 @@ public:
     TextSprite* scoreLabel() const { return scoreLabel_; }
     SupermarketBonusOver* dialog() const { return dialog_; }
 
-    ~SupermarketBonusView() override;
 
 private:
     void openBox(engine::MenuItemSprite* item, const engine::Vec2& at);
 
     bool locked_ = false;
     bool over_ = false;
-    SupermarketBonusOver* dialog_ = nullptr;
+    SupermarketBonusOver* dialog_ = nullptr;  // the result dialog; the base view keeps it
     engine::LayerColor* dim_ = nullptr;
     std::array<engine::MenuItemSprite*, kBoards> boards_{};
     std::array<ScissorTable*, kBoards> tables_{};
