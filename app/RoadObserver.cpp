@@ -10,6 +10,7 @@
 #include "core/dialog/DialogDelegate.h"
 #include "core/dialog/generic/GeneralDialog.h"
 #include "core/dialog/generic/GeneralDialogManager.h"
+#include "core/mission/MissionDialog2.h"
 #include "core/mission/MissionVipAddNode.h"
 #include "core/text/TextSprite.h"
 #include "core/topbar/TopPanel.h"
@@ -253,8 +254,12 @@ std::optional<std::string> RoadObserver::textOf(const engine::Node* node) {
 }
 
 bool RoadObserver::overlayWaitsForButton(const GameBaseControl* machine) {
-    const auto* levelUp = machine && machine->view ? dynamic_cast<const LevelUpDialog*>(machine->view->levelUpDialog) : nullptr;
-    return levelUp != nullptr && levelUp->waitsForButton();
+    if (machine == nullptr || machine->view == nullptr) return false;
+    const auto* levelUp = dynamic_cast<const LevelUpDialog*>(machine->view->levelUpDialog);
+    if (levelUp != nullptr && levelUp->waitsForButton()) return true;
+    // The mission dialog holds the presentation until the player collects or closes it.
+    const MissionDialog2* mission = machine->view->missionDialog;
+    return mission != nullptr && mission->isShown() && !mission->isAnimating() && !mission->isDismissing();
 }
 
 bool RoadObserver::textVisible(const std::string& text) {

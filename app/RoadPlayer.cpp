@@ -128,6 +128,7 @@ RoadPlayer::Outcome RoadPlayer::perform(const RoadStep& step) {
         case Action::ServerClock: return serverClock(step.seconds);
         case Action::Bonus: return bonus(step.last, true);
         case Action::ServerBonus: return serverBonus(step);
+        case Action::ServerMission: return serverMission(step.number);
     }
     return "this action is not known";
 }
@@ -543,6 +544,24 @@ RoadPlayer::Outcome RoadPlayer::serverBonus(const RoadStep& step) {
     });
     if (!opened) return "the server has no account " + std::to_string(uid);
     sink_("server: a bonus round paying " + std::to_string(step.toWin) + " is open in venue " + std::to_string(venueId));
+    return std::nullopt;
+}
+
+RoadPlayer::Outcome RoadPlayer::serverMission(int spins) {
+    if (server_ == nullptr) return "only the embedded test server takes this";
+    const long uid = UserData::uid;
+    const bool set = server_->withState([&](testserver::GameState& state) {
+        testserver::Account* account = state.find(uid);
+        if (account == nullptr || account->nodes.empty()) return false;
+        auto& node = account->nodes[static_cast<std::size_t>(
+            std::clamp<int>(account->currentNode, 0, static_cast<int>(account->nodes.size()) - 1))];
+        const auto star = static_cast<std::size_t>(node.currentStar());
+        if (star >= node.stars.size()) return false;
+        for (auto& task : node.stars[star].tasks) task.count = std::max(0, task.total - spins);
+        return true;
+    });
+    if (!set) return "the server has no mission star in progress for account " + std::to_string(uid);
+    sink_("server: the mission star in progress wants " + std::to_string(spins) + " more spins");
     return std::nullopt;
 }
 

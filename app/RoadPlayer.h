@@ -63,6 +63,8 @@ private:
     Outcome autoSpin(int spins);
     Outcome serverForce(const RoadStep& step);
     Outcome serverClock(double seconds);
+    // The player's mission star in progress wants only this many more spins (tasks in other venues alike).
+    Outcome serverMission(int spins);
     // Plays the bonus game on screen; with `settle`, the machine's settling and the balances after it.
     Outcome bonus(bool last, bool settle);
     Outcome serverBonus(const RoadStep& step);

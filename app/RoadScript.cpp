@@ -150,7 +150,16 @@ std::optional<std::string> readServer(RoadStep& step, std::string_view rest) {
         return std::nullopt;
     }
     if (words.action == "bonus") return readServerBonus(step, words.rest);
-    if (words.action != "force") return "the server takes \"force <branch>\", \"clock <seconds>\" or \"bonus ...\"";
+    if (words.action == "mission") {
+        const auto spins = wholeNumber(words.rest);
+        if (!spins || *spins < 0) return "server mission wants the spins the current star still wants";
+        step.action = Action::ServerMission;
+        step.number = *spins;
+        return std::nullopt;
+    }
+    if (words.action != "force") {
+        return "the server takes \"force <branch>\", \"clock <seconds>\", \"bonus ...\" or \"mission <spins>\"";
+    }
     const Words branch = split(words.rest);
     const auto kind = branchNamed(branch.action);
     if (!kind) return "server force wants one of " + branchNames();

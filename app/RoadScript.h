@@ -11,13 +11,14 @@
 // One line of a road: a player action, a wait or a word to the embedded server.
 struct RoadStep {
     enum class Action {
-        Enter, Spin, Auto, Tap, Back, Wait, Scene, Expect, ExpectBalance, ServerForce, ServerClock, Bonus, ServerBonus
+        Enter, Spin, Auto, Tap, Back, Wait, Scene, Expect, ExpectBalance, ServerForce, ServerClock, Bonus, ServerBonus, ServerMission
     };
 
     Action action = Action::Wait;
     int line = 0;          // counted from 1 in the road's text
     std::string text;      // the line as written, without the spaces around it
-    int number = 0;        // enter: the venue; auto: the spins; server force: the chain's length (0: none)
+    int number = 0;        // enter: the venue; auto: the spins; server force: the chain's length (0: none);
+                           // server mission: the spins the star still wants
     int spins = 1;         // server force: how many spins in a row reach the branch
     double seconds = 0;    // wait: virtual seconds; server clock: seconds the server's clock moves on
     std::string argument;  // tap: the path or name; scene: the name; expect: the text

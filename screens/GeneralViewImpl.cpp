@@ -252,7 +252,7 @@ void GeneralViewImpl::createDialog() {
     // mission dialog waits for its page, whose collect is the only way on from it.
     ScreenOverlays::createCelebrations(this);
     ScreenSetup::createPaytable(this);
-    ScreenSetup::showCurrentMission(this);
+    ScreenSetup::createMissionDialog(this);
     ScreenOverlays::createFreeSpin(this);
 }
 

@@ -88,7 +88,8 @@ public:
     void holdSpineButton(engine::Ref* sender);
     void clickAutoSpinButton(engine::Ref* sender);
     void clickMissionButton(engine::Ref* sender);
-    // The back key: closes the shop or the pay table, else leaves for the world map between spins.
+    // The back key: closes the shop, the mission dialog or the pay table, else leaves for the world map
+    // between spins.
     void clickBackMenu(engine::EventKeyboard::KeyCode code, engine::Event* event);
 
     // The venue's decorations that react to a spin, in the order the reactions read them.

@@ -21,6 +21,10 @@
 #include "core/topbar/TopPanel.h"
 #include "core/tutorial/TutorialManager.h"
 #include "core/utils/Utils.h"
+#include "core/actions/DelayCallFunc.h"
+#include "core/mission/MissionDialog2.h"
+#include "core/mission/MissionPage.h"
+#include "machine/control/GameBaseShow.h"
 #include "core/widgets/HoldMenuItem.h"
 #include "machine/catalog/SceneType.h"
 #include "machine/control/GameBaseControl.h"
@@ -43,6 +47,9 @@ constexpr float kBetTouchWidening = 1.6f;
 constexpr float kBetTouchShift = 0.3f;
 constexpr int kLinesBadgeZ = 89;
 constexpr int kFirstVenueWithoutMissions = 12;
+// The badge's progress of a star just begun, and the pause before the dialog shows it.
+constexpr float kNewStarPercent = 0.0001f;
+constexpr float kReshowDelay = 1.0f;
 
 engine::Sprite* frameSprite(const char* name) { return engine::Sprite::createWithSpriteFrameName(name); }
 
@@ -282,12 +289,41 @@ MissionSprite::MissionNode* currentMissionNode() {
     return &info.nodeList[static_cast<std::size_t>(info.currentNode)];
 }
 
-void showCurrentMission(GameBaseView* screen) {
+void createMissionDialog(GameBaseView* screen) {
     MissionSprite* badge = screen->missionProgress;
     if (!badge) return;
+    MissionDialog2* dialog = MissionDialog2::create(screen, Constant::dialogzOrder);
+    if (!dialog) {
+        logx::error("mission dialog could not be built; the badge shows alone");
+    } else {
+        dialog->retain();
+        screen->missionDialog = dialog;
+        badge->dialog = dialog;
+    }
     const int lockLevel = NetworkData::logonResponse ? NetworkData::logonResponse->missionLockLevel : 0;
     if (screen->missionButton) screen->missionButton->setVisible(UserData::level >= lockLevel);
     if (MissionSprite::MissionNode* node = currentMissionNode()) badge->updateInfo(*node, false, true);
+    if (!dialog) return;
+
+    // After a collect the badge takes the next star; a star just begun is shown once more, closable,
+    // before the presentation (if one waits for the dialog) goes on.
+    auto goOn = [screen] {
+        if (screen->control && screen->control->show) screen->control->show->resumeFromMission();
+    };
+    dialog->getPage()->setCollectCallBack([screen, dialog, badge, goOn] {
+        dialog->dismiss(true);
+        MissionSprite::MissionNode* node = currentMissionNode();
+        if (node) badge->updateInfo(*node, true, false);
+        if (node && badge->lastPercent < kNewStarPercent) {
+            screen->runAction(DelayCallFunc::create(kReshowDelay, [dialog, goOn] {
+                if (!dialog->show(true, goOn, true)) goOn();
+            }));
+        } else {
+            goOn();
+        }
+    });
+    // A star finished elsewhere is collected before the first spin.
+    if (badge->complete) dialog->show(false, nullptr, false);
 }
 
 void releaseDialogs(GameBaseView* screen) {

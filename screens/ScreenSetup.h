@@ -73,9 +73,11 @@ void leave(GameBaseView* screen);
 
 // The pay table, retained in the screen's member, with no after-dismiss callback.
 void createPaytable(GameBaseView* screen);
-// The mission badge shows the player's current mission node; its button shows from the level that
-// opens missions.
-void showCurrentMission(GameBaseView* screen);
+// The in-game mission dialog, retained in the screen's member and known to the badge; the badge shows
+// the player's current mission node and its button shows from the level that opens missions. The
+// dialog's collect moves the badge on and lets a waiting presentation go on. Screens without a badge
+// get neither.
+void createMissionDialog(GameBaseView* screen);
 // The current node of the player's missions; null (and logged) when the server's index is outside the
 // list, so the badge stays as it is.
 MissionSprite::MissionNode* currentMissionNode();

@@ -14,8 +14,9 @@ std::vector<MissionNodeState> makeMissions() {
         node.id = id;
         for (int s = 0; s < Economy::kStarsPerNode; ++s) {
             MissionStarState star;
-            // Spins in any venue, then spins in the node's venue.
-            star.tasks.push_back({s == 0 ? -1 : id, 2 + 2 * s, 0});
+            // Spins in any venue, then spins in the node's venue; long enough that a road finishes a
+            // star only when it asks the server to bring one near its end.
+            star.tasks.push_back({s == 0 ? -1 : id, 50 + 25 * s, 0});
             star.gold = 1000 * (id + 1) * (s + 1);
             star.diamond = s == Economy::kStarsPerNode - 1 ? 1 : 0;
             star.exp = 100 * (s + 1);
@@ -81,12 +82,12 @@ bool MissionStarState::completed() const {
 }
 
 bool MissionNodeState::completed() const {
-    return std::all_of(stars.begin(), stars.end(), [](const MissionStarState& s) { return s.completed(); });
+    return std::all_of(stars.begin(), stars.end(), [](const MissionStarState& s) { return s.taken; });
 }
 
 int MissionNodeState::currentStar() const {
     for (std::size_t i = 0; i < stars.size(); ++i) {
-        if (!stars[i].completed()) return static_cast<int>(i);
+        if (!stars[i].taken) return static_cast<int>(i);
     }
     return static_cast<int>(stars.size());
 }

@@ -61,15 +61,16 @@ struct MissionStarState {
     int gold = 0;
     int diamond = 0;
     int exp = 0;
+    bool taken = false;  // its reward collected
     bool completed() const;
 };
 
 struct MissionNodeState {
     int id = 0;
     std::vector<MissionStarState> stars;
-    bool taken = false;
-    bool completed() const;
-    int currentStar() const;  // the first star not yet completed (the star count when all are)
+    bool taken = false;       // every star collected
+    bool completed() const;   // the same, read from the stars
+    int currentStar() const;  // the first star not yet collected (the star count when all are)
 };
 
 struct Mail {

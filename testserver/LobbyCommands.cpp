@@ -82,28 +82,29 @@ Reply missionTake(GameState&, Request& request) {
         r.__set_ready(false);
         return encoded(r);
     }
-    const bool ready = node->completed() && !node->taken;
+    // The star in progress is collected once its tasks are done; the node's last one moves the player
+    // on to the next node.
+    const auto current = static_cast<std::size_t>(node->currentStar());
+    const bool ready = current < node->stars.size() && node->stars[current].completed();
     r.__set_ready(ready);
     if (ready) {
-        node->taken = true;
-        std::int32_t gold = 0, diamond = 0, exp = 0;
-        for (const auto& star : node->stars) {
-            gold += star.gold;
-            diamond += star.diamond;
-            exp += star.exp;
+        MissionStarState& star = node->stars[current];
+        star.taken = true;
+        a.gold += star.gold;
+        a.diamond += star.diamond;
+        a.experience += star.exp;
+        r.__set_gold(star.gold);
+        r.__set_diamond(star.diamond);
+        r.__set_exp(star.exp);
+        if (node->completed()) {
+            node->taken = true;
+            const int next = std::min(node->id + 1, static_cast<int>(a.nodes.size()) - 1);
+            a.missionsCompleted =
+                std::all_of(a.nodes.begin(), a.nodes.end(), [](const MissionNodeState& n) { return n.taken; });
+            a.currentNode = next;
+            r.__set_nextNode(records::missionNode(a.nodes[static_cast<std::size_t>(next)]));
         }
-        a.gold += gold;
-        a.diamond += diamond;
-        a.experience += exp;
-        const int next = std::min(node->id + 1, static_cast<int>(a.nodes.size()) - 1);
-        a.missionsCompleted =
-            std::all_of(a.nodes.begin(), a.nodes.end(), [](const MissionNodeState& n) { return n.taken; });
-        a.currentNode = next;
-        r.__set_nextNode(records::missionNode(a.nodes[static_cast<std::size_t>(next)]));
         r.__set_allCompleted(a.missionsCompleted);
-        r.__set_gold(gold);
-        r.__set_diamond(diamond);
-        r.__set_exp(exp);
     }
     r.__set_takeNode(records::missionNode(*node));
     return encoded(r);

@@ -49,7 +49,8 @@ dao::MissionNode missionNode(const MissionNodeState& node) {
     out.nodeID = node.id;
     out.completed = node.completed();
     out.currentStar = node.currentStar();
-    for (std::size_t s = 0; s < node.stars.size(); ++s) {
+    // The star in progress first: the collected ones are history.
+    for (std::size_t s = static_cast<std::size_t>(node.currentStar()); s < node.stars.size(); ++s) {
         const auto& star = node.stars[s];
         dao::MissionStar ds;
         ds.completed = star.completed();

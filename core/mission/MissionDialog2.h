@@ -4,13 +4,17 @@
 
 #include "core/dialog/ScaleDialog.h"
 
-// The in-game mission dialog. Shown not closable, it stays open until a forced dismissal: the
-// player's way out is the page's collect, which the screen answers with dismiss(true).
+class MissionPage;
+
+// The in-game mission dialog: the current mission node on one page. Shown not closable, it stays
+// open until a forced dismissal: the player's way out is the page's collect, which the screen
+// answers with dismiss(true).
 class MissionDialog2 : public ScaleDialog {
 public:
     using ClosedCallback = std::function<void()>;
 
     static MissionDialog2* create(engine::Node* parent, int zOrder);
+    bool init() override;
 
     // False, and nothing changes, when the dialog may not show now (checkNeedShow).
     bool show(bool closable, ClosedCallback onClosed, bool animate);
@@ -22,8 +26,11 @@ public:
     using ScaleDialog::show;
 
     bool isClosable() const { return closable; }
+    // The page; the screen sets its collect callback.
+    MissionPage* getPage() const { return page; }
 
 private:
     bool closable = true;
     ClosedCallback onClosed;
+    MissionPage* page = nullptr;  // child of the content node
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/mission/MissionDialog2.h"
+#include "core/mission/MissionPage.h"
 #include "net/dao/lumenvale_types.h"
 #include "platform/base/Create.h"
 
@@ -38,6 +40,8 @@ MissionSprite::Progress MissionSprite::progressOf(const MissionStar& star) {
 void MissionSprite::updateInfo(MissionNode& node, bool force, bool refresh) {
     if (node.starList.empty()) return;
     const MissionStar& star = node.starList.front();
+    // An open dialog follows the node the spin brought.
+    if (refresh && dialog && dialog->isShown()) dialog->getPage()->updateAll(node);
     const Progress progress = progressOf(star);
     complete = progress.reached >= progress.required;
     const float percent =

@@ -14,6 +14,9 @@ public:
     virtual void beginShow() {}
     virtual void stopShow() {}
     virtual void dispatchCenter() {}
+    // Goes on once the mission dialog the presentation opened is done with; false, and nothing
+    // happens, when no presentation waits for it.
+    virtual bool resumeFromMission() { return false; }
 
     GameBaseControl* control = nullptr;  // not retained
 };

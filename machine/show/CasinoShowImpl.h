@@ -38,6 +38,11 @@ public:
     void beginShow() override;
     void stopShow() override;
     void dispatchCenter() override;
+    bool resumeFromMission() override {
+        if (!missionStep.release()) return false;
+        dispatchCenter();
+        return true;
+    }
     void onShowFinished();
     void showNormalLine();
     void showNormalLineFinished();

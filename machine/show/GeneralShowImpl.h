@@ -55,6 +55,11 @@ public:
     void beginShow() override;
     void stopShow() override;
     void dispatchCenter() override;
+    bool resumeFromMission() override {
+        if (!missionStep.release()) return false;
+        dispatchCenter();
+        return true;
+    }
     virtual void onShowFinished();
     void showNormalLine();
     void showNormalLineFinished();

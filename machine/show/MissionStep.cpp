@@ -14,7 +14,10 @@ bool MissionStep::open(GameBaseShow& show, GameBaseView* screen) {
     opened_ = true;
     // Not closable and with no callback of its own: the dialog's page resumes the presentation
     // through the screen.
-    if (screen->missionDialog->show(false, nullptr, false)) return true;
+    if (screen->missionDialog->show(false, nullptr, false)) {
+        holding_ = true;
+        return true;
+    }
     logx::warn("mission dialog did not open; the presentation goes on");
     show.runAction(DelayFrame::create(1, [&show] { show.dispatchCenter(); }));
     return true;

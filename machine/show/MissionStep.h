@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 class GameBaseShow;
 class GameBaseView;
 
@@ -11,11 +13,17 @@ class GameBaseView;
 class MissionStep {
 public:
     // A new result is presented.
-    void reset() { opened_ = false; }
+    void reset() {
+        opened_ = false;
+        holding_ = false;
+    }
     // True when the step now holds the presentation: the dialog's close, or the next frame after a
     // refusal, runs the presentation's next step. False when there is nothing to show.
     bool open(GameBaseShow& show, GameBaseView* screen);
+    // True once, when the presentation waits for the dialog the step opened.
+    bool release() { return std::exchange(holding_, false); }
 
 private:
     bool opened_ = false;
+    bool holding_ = false;
 };

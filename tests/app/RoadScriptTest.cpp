@@ -119,9 +119,9 @@ TEST(RoadScriptTest, AWrongLineIsReportedWithItsNumberTextAndReason) {
         {"expect Collect", "road line 1 (`expect Collect`): wants a text in double quotes"},
         {"expect \"\"", "road line 1 (`expect \"\"`): wants a text in double quotes"},
         {"expect \"open", "road line 1 (`expect \"open`): wants a text in double quotes"},
-        {"server", "road line 1 (`server`): the server takes \"force <branch>\", \"clock <seconds>\" or \"bonus ...\""},
+        {"server", "road line 1 (`server`): the server takes \"force <branch>\", \"clock <seconds>\", \"bonus ...\" or \"mission <spins>\""},
         {"server reset",
-         "road line 1 (`server reset`): the server takes \"force <branch>\", \"clock <seconds>\" or \"bonus ...\""},
+         "road line 1 (`server reset`): the server takes \"force <branch>\", \"clock <seconds>\", \"bonus ...\" or \"mission <spins>\""},
         {"bonus", "road line 1 (`bonus`): wants first or last"},
         {"bonus middle", "road line 1 (`bonus middle`): wants first or last"},
         {"server bonus 500", "road line 1 (`server bonus 500`): server bonus wants [open] [unconfirmed], the win and the lists "
@@ -138,6 +138,8 @@ TEST(RoadScriptTest, AWrongLineIsReportedWithItsNumberTextAndReason) {
                                    "Anticipation, LevelUp, Sink, ExpSymbol, NinjaChain"},
         {"server force BigWin 2", "road line 1 (`server force BigWin 2`): only NinjaChain takes a length, from 1 to 3"},
         {"server force NinjaChain 4", "road line 1 (`server force NinjaChain 4`): only NinjaChain takes a length, from 1 to 3"},
+        {"server mission", "road line 1 (`server mission`): server mission wants the spins the current star still wants"},
+        {"server mission -1", "road line 1 (`server mission -1`): server mission wants the spins the current star still wants"},
         {"server clock", "road line 1 (`server clock`): server clock wants the seconds its clock moves on, up to a year"},
         {"server clock -5", "road line 1 (`server clock -5`): server clock wants the seconds its clock moves on, up to a year"},
         {"server clock 31708801", "road line 1 (`server clock 31708801`): server clock wants the seconds its clock moves "

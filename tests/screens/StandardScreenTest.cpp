@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/data/LocalData.h"
 #include "core/data/SlotConfig.h"
+#include "core/mission/MissionDialog2.h"
+#include "core/mission/MissionPage.h"
 #include "core/data/VipManager.h"
 #include "core/tutorial/TutorialManager.h"
 #include "machine/catalog/SceneType.h"
@@ -180,7 +183,15 @@ TEST_F(StandardScreenTest, BetButtonsWrapAndRaiseBetChange) {
     screen->clickSubBetButton(nullptr);
     EXPECT_EQ(UserData::betId, (first + open - 1) % open);
     EXPECT_EQ(changes, open + 1);
+    EXPECT_EQ(LocalData::getInstance().betId, UserData::betId);
     screen->getEventDispatcher()->removeEventListener(listener);
+
+    // A tournament venue's bets are its own: the venue's saved bet stays.
+    const int saved = LocalData::getInstance().betId;
+    SceneType::setCurrentIndex(1000);
+    screen->clickAddBetButton(nullptr);
+    EXPECT_NE(UserData::betId, saved);
+    EXPECT_EQ(LocalData::getInstance().betId, saved);
 }
 
 // Too little gold for the bet: spin, max bet and hold each offer coins and start nothing; the hold
@@ -351,6 +362,61 @@ TEST_F(StandardScreenTest, TheExperiencePerSpinSaturates) {
     entry->__set_expValueRate(2.5);
     screen->updateBetLabel();
     EXPECT_EQ(UserData::expAddValue, static_cast<int>(UserData::totalBet * 2.5));
+}
+
+namespace {
+
+boost::shared_ptr<com::brightharbor::lumenvale::dao::thrift::UserMissionInfo> missionAt(int count, int total) {
+    namespace dao = com::brightharbor::lumenvale::dao::thrift;
+    auto info = boost::make_shared<dao::UserMissionInfo>();
+    dao::MissionNode node;
+    dao::MissionStar star;
+    star.gold = 1000;
+    dao::MissionTask task;
+    task.count = count;
+    task.total = total;
+    star.taskList.push_back(task);
+    node.starList.push_back(star);
+    info->nodeList.push_back(node);
+    info->currentNode = 0;
+    return info;
+}
+
+}  // namespace
+
+// The screen builds the mission dialog, known to the badge; a star already finished is shown at once
+// and only its collect closes it, while a dialog opened by the badge's button closes by the back key.
+TEST_F(StandardScreenTest, TheMissionDialogOpensForAFinishedStarAndTheBackKeyClosesOneOnDemand) {
+    auto press = [](GeneralViewImpl* screen) { screen->clickBackMenu(engine::EventKeyboard::KeyCode::KEY_BACK, nullptr); };
+    UserData::level = 5;
+    NetworkData::missionInfo = missionAt(2, 2);
+    GeneralViewImpl* screen = screenOf(0);
+    ASSERT_NE(screen->missionDialog, nullptr);
+    EXPECT_EQ(screen->missionProgress->dialog, screen->missionDialog);
+    t::stepSeconds(1);
+    ASSERT_TRUE(screen->missionDialog->isShown());
+    EXPECT_FALSE(screen->missionDialog->isClosable());
+    EXPECT_EQ(screen->missionDialog->getPage()->getButtonMode(), MissionPage::COLLECT);
+    EXPECT_TRUE(screen->missionDialog->getPage()->getCollectButton()->isVisible());
+    press(screen);
+    t::stepSeconds(1);
+    EXPECT_TRUE(screen->missionDialog->isShown());
+    control->removeFromParent();
+
+    NetworkData::missionInfo = missionAt(1, 2);
+    screen = screenOf(0);
+    t::stepSeconds(1);
+    ASSERT_FALSE(screen->missionDialog->isShown());
+    screen->clickMissionButton(nullptr);
+    t::stepSeconds(1);
+    ASSERT_TRUE(screen->missionDialog->isShown());
+    // Without the mission map the page offers OK where the way there would be.
+    EXPECT_EQ(screen->missionDialog->getPage()->getButtonMode(), MissionPage::GO_TO_MAP);
+    EXPECT_TRUE(screen->missionDialog->getPage()->getOkButton()->isVisible());
+    EXPECT_FALSE(screen->missionDialog->getPage()->getGoButton()->isVisible());
+    press(screen);
+    t::stepSeconds(1);
+    EXPECT_FALSE(screen->missionDialog->isShown());
 }
 
 // The badge follows the server's current node; an index outside the list is logged and changes nothing.
