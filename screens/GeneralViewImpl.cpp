@@ -100,6 +100,7 @@ void GeneralViewImpl::createTrail() {
     trailParticle = engine::ParticleSystemQuad::create("game/tuowei.plist");
     if (!trailParticle) return;
     trailParticle->setName("trailParticle");
+    trailParticle->setLife(kTrailLife);
     trailParticle->stopSystem();
     addChild(trailParticle, kTrailZ);
 }
@@ -272,10 +273,14 @@ void GeneralViewImpl::clickBackMenu(engine::EventKeyboard::KeyCode code, engine:
 
 void GeneralViewImpl::onEnter() {
     MusicPlayer::getInstance()->resumeBackgroundMusic();
+    ScreenSetup::setSceneReady(true);
     GameBaseView::onEnter();
 }
 
-void GeneralViewImpl::onExit() { GameBaseView::onExit(); }
+void GeneralViewImpl::onExit() {
+    ScreenSetup::setSceneReady(false);
+    GameBaseView::onExit();
+}
 
 void GeneralViewImpl::updateLabel() {
     updateBetLabel();

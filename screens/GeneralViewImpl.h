@@ -36,6 +36,7 @@ public:
     static constexpr float kStripWidth = 155;
     static constexpr float kStripImageWidth = 310;
     static constexpr float kTrailRate = 62.5f;
+    static constexpr float kTrailLife = 2.0f;  // seconds a trail particle lives
     static constexpr float kFirstRefreshDelay = 1.0f;
     static constexpr const char* kRefreshKey = "game_scene_refresh";
 

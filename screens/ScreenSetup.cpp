@@ -258,7 +258,10 @@ void handleBackKey(GameBaseView* screen, engine::EventKeyboard::KeyCode code) {
     if (auto* option = top->getOptionButton(); option && option->isEnabled()) leave(screen);
 }
 
+OnlineBonusHooks onlineBonus;
+
 void borrowSharedLayers(GameBaseView* screen) {
+    if (onlineBonus.setParentAndzOrder) onlineBonus.setParentAndzOrder(screen, Constant::dialogzOrder - 1);
     TopPanel* top = TopPanel::getInstance();
     top->setParentAndzOrder(screen, Constant::topPanelzOrder);
     top->setOptionButton([screen](engine::Ref*) { leave(screen); }, 2);
@@ -267,7 +270,12 @@ void borrowSharedLayers(GameBaseView* screen) {
 
 void leave(GameBaseView* screen) {
     if (screen->control) screen->control->onEnded();
+    if (onlineBonus.resetParentAndzOrder) onlineBonus.resetParentAndzOrder();
     GameManager::gotoLumenvale(SceneType::getWorldIdBySceneId(SceneType::getCurrentIndex()), true);
+}
+
+void setSceneReady(bool ready) {
+    if (onlineBonus.setSceneReady) onlineBonus.setSceneReady(ready);
 }
 
 void createPaytable(GameBaseView* screen) {

@@ -65,11 +65,22 @@ void listenToBackKey(GameBaseView* screen, std::function<void(engine::EventKeybo
 // button is on (it is off while a spin runs).
 void handleBackKey(GameBaseView* screen, engine::EventKeyboard::KeyCode code);
 
-// The top bar joins the screen with its option button as the way back to the world map, and the
-// reward fly layer over the dialogs.
+// The online-bonus bird lives with the world map, above the screens: the start-up fills these, and
+// an empty one does nothing.
+struct OnlineBonusHooks {
+    std::function<void(engine::Node* parent, int zOrder)> setParentAndzOrder;
+    std::function<void()> resetParentAndzOrder;
+    std::function<void(bool ready)> setSceneReady;
+};
+extern OnlineBonusHooks onlineBonus;
+
+// The online-bonus bird just under the dialogs, the top bar with its option button as the way back to
+// the world map, and the reward fly layer over the dialogs, all join the screen.
 void borrowSharedLayers(GameBaseView* screen);
-// Back to the world map of the current venue.
+// Back to the world map of the current venue; the bird goes back to its own place.
 void leave(GameBaseView* screen);
+// The screen is on stage (or leaves it): the online bonus may show its bird over it.
+void setSceneReady(bool ready);
 
 // The pay table, retained in the screen's member, with no after-dismiss callback.
 void createPaytable(GameBaseView* screen);

@@ -25,6 +25,7 @@
 #include "screens/GardenViewImpl.h"
 #include "screens/GeneralViewImpl.h"
 #include "screens/HollowViewImpl.h"
+#include "screens/ScreenSetup.h"
 #include "screens/WinCelebration.h"
 #include "screens/tournament/ChampionViewImpl.h"
 
@@ -67,6 +68,13 @@ void registerGameServices() {
                         : AccountLinker::Identity{GooglePlusManager::userId, GooglePlusManager::userName};
     };
     AccountLinker::services.reLogin = &GameManager::reLoginGame;
+
+    // The online-bonus bird follows the player into the machines.
+    ScreenSetup::onlineBonus = {
+        .setParentAndzOrder = [](engine::Node* parent, int z) { OnlineBonusManager::getInstance()->setParentAndzOrder(parent, z); },
+        .resetParentAndzOrder = [] { OnlineBonusManager::getInstance()->resetParentAndzOrder(); },
+        .setSceneReady = [](bool ready) { OnlineBonusManager::getInstance()->setSceneReady(ready); },
+    };
 
     // The celebrations' share button shares a screenshot through the social feature.
     CelebrationShare::captureScreenAndShare = &FacebookManager::captureScreenAndShare;

@@ -27,6 +27,8 @@ public:
     int getTotalParticles() const { return totalParticles_; }
     void setTotalParticles(int count) { totalParticles_ = count; }
     float getLife() const { return life_; }
+    // Each particle's life in seconds; the emission rate keeps its count over the life.
+    void setLife(float life) { life_ = life; }
     float getEmissionRate() const { return life_ > 0.0f ? totalParticles_ / life_ : 0.0f; }
     const std::string& getTextureFileName() const { return textureFile_; }
     const std::string& getFile() const { return file_; }

@@ -35,6 +35,7 @@
 #include "screens/ExpChangeHint.h"
 #include "screens/GardenViewImpl.h"
 #include "screens/GeneralViewImpl.h"
+#include "screens/ScreenSetup.h"
 #include "tests/machine/support/MachineFixture.h"
 
 namespace {
@@ -159,6 +160,11 @@ TEST_F(StandardScreenTest, EveryStandardVenueBuildsItsBackdropBadgeMissionsAndDe
             EXPECT_EQ(screen->winLabel->getLocalZOrder(), 101);
             ASSERT_NE(screen->trailParticle, nullptr);
             EXPECT_EQ(screen->trailParticle->getLocalZOrder(), 999);
+            EXPECT_FLOAT_EQ(screen->trailParticle->getLife(), 2.0f);
+            screen->showParticle(Vec2(100, 100));
+            EXPECT_FLOAT_EQ(screen->trailParticle->getEmissionRate(), 62.5f);
+            screen->pauseParticle();
+            EXPECT_FLOAT_EQ(screen->trailParticle->getEmissionRate(), 0);
             // The reacting decorations, as many as the venue's reactions read.
             const std::size_t spines = venue.id == 1 ? 2 : venue.id == 7 ? 3 : (venue.id == 4 || venue.id == 8 || venue.id == 11) ? 1 : 0;
             EXPECT_EQ(screen->bgSpines.size(), spines);
@@ -417,6 +423,28 @@ TEST_F(StandardScreenTest, TheMissionDialogOpensForAFinishedStarAndTheBackKeyClo
     press(screen);
     t::stepSeconds(1);
     EXPECT_FALSE(screen->missionDialog->isShown());
+}
+
+// The online-bonus bird joins the screen under the dialogs, may show while the screen is on stage and
+// goes back to its own place when the player leaves by the back key.
+TEST_F(StandardScreenTest, TheOnlineBonusBirdFollowsThePlayerIntoTheVenueAndOut) {
+    std::vector<std::string> calls;
+    engine::Node* parent = nullptr;
+    ScreenSetup::onlineBonus = {
+        .setParentAndzOrder = [&](engine::Node* p, int z) {
+            parent = p;
+            calls.push_back("parent " + std::to_string(z));
+        },
+        .resetParentAndzOrder = [&] { calls.push_back("reset"); },
+        .setSceneReady = [&](bool ready) { calls.push_back(ready ? "ready" : "not ready"); },
+    };
+    GeneralViewImpl* screen = screenOf(0);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(parent, screen);
+    screen->clickBackMenu(engine::EventKeyboard::KeyCode::KEY_BACK, nullptr);
+    control->removeFromParent();
+    ScreenSetup::onlineBonus = {};
+    EXPECT_EQ(calls, (std::vector<std::string>{"parent 599", "ready", "reset", "not ready"}));
 }
 
 // The badge follows the server's current node; an index outside the list is logged and changes nothing.
