@@ -29,6 +29,13 @@ std::int64_t payRound(GameState& state, Account& a, int room, int serial) {
     return prize;
 }
 
+// A scenario may spoil the room a reply describes.
+void damageRoom(const Request& request, dao::ChampRoomProperty& room) {
+    const auto damage = request.rule ? request.rule->damage : std::nullopt;
+    if (damage == Damage::NoAwardRank) room.awardRank.clear();
+    if (damage == Damage::ZeroMinutes) room.durationMinutes = 0;
+}
+
 }  // namespace
 
 Reply champEnter(GameState& state, Request& request) {
@@ -38,6 +45,7 @@ Reply champEnter(GameState& state, Request& request) {
     entryOf(state, a, in.sceneID);
     dao::EnterChampResponse r;
     r.champInfo = records::champInfo(state, a, in.sceneID);
+    damageRoom(request, r.champInfo.property);
     r.enterGameResponse = records::gameEntry(state, a, in.sceneID);
     return encoded(r);
 }
@@ -45,7 +53,9 @@ Reply champEnter(GameState& state, Request& request) {
 Reply champInfo(GameState& state, Request& request) {
     dao::SimpleRequest in;
     if (!request.record(in) || !isRoom(in.sceneID)) return badRequest();
-    return encoded(records::champInfo(state, *request.account, in.sceneID));
+    dao::InfoChampResponse r = records::champInfo(state, *request.account, in.sceneID);
+    damageRoom(request, r.property);
+    return encoded(r);
 }
 
 Reply champRefresh(GameState& state, Request& request) {
@@ -66,9 +76,15 @@ Reply champResult(GameState& state, Request& request) {
     return encoded(r);
 }
 
-Reply champSelect(GameState& state, Request&) {
+Reply champSelect(GameState& state, Request& request) {
     dao::SelectChampResponse r;
     r.properties = {records::champRoom(state, 1000), records::champRoom(state, 1001)};
+    const auto damage = request.rule ? request.rule->damage : std::nullopt;
+    if (damage == Damage::OneRoom) {
+        r.properties.resize(1);
+        r.properties.front().awardPercent.resize(2);
+    }
+    if (damage == Damage::NoRooms) r.properties.clear();
     r.serverTime = state.now();
     return encoded(r);
 }

@@ -269,6 +269,10 @@ void damageSpin(const GameState& state, const Venue& venue, dao::SpinResponse& r
         case Damage::EmptyChain:
         case Damage::ZeroBet:
         case Damage::NegativeBet:
+        case Damage::OneRoom:
+        case Damage::NoRooms:
+        case Damage::NoAwardRank:
+        case Damage::ZeroMinutes:
             break;
     }
 }

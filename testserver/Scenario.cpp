@@ -25,6 +25,10 @@ std::string_view damageName(Damage kind) {
         case Damage::EmptyChain: return "EmptyChain";
         case Damage::ZeroBet: return "ZeroBet";
         case Damage::NegativeBet: return "NegativeBet";
+        case Damage::OneRoom: return "OneRoom";
+        case Damage::NoRooms: return "NoRooms";
+        case Damage::NoAwardRank: return "NoAwardRank";
+        case Damage::ZeroMinutes: return "ZeroMinutes";
     }
     return "?";
 }
@@ -74,6 +78,14 @@ bool Scenario::damage(const std::string& command, int tryNumber, Damage kind) {
         case Damage::ZeroBet:
         case Damage::NegativeBet:
             fits = command == "login";
+            break;
+        case Damage::OneRoom:
+        case Damage::NoRooms:
+            fits = command == "champ/select";
+            break;
+        case Damage::NoAwardRank:
+        case Damage::ZeroMinutes:
+            fits = command == "champ/enter" || command == "champ/info";
             break;
     }
     if (!fits) return false;

@@ -67,6 +67,10 @@ enum class Damage {
     EmptyChain,           // "game/ninja": a responseList without results
     ZeroBet,              // "login": a bet value of 0
     NegativeBet,          // "login": a negative bet value
+    OneRoom,              // "champ/select": only the first room, with two prize shares
+    NoRooms,              // "champ/select": no room at all
+    NoAwardRank,          // "champ/enter", "champ/info": a room without prize ranks
+    ZeroMinutes,          // "champ/enter", "champ/info": a round of 0 minutes
 };
 
 std::string_view damageName(Damage kind);

@@ -21,6 +21,7 @@
 #include "platform/base/RefPtr.h"
 #include "net/dao/lumenvale_types.h"
 #include "platform/base/WallClock.h"
+#include "platform/log/SystemLog.h"
 #include "platform/scene/Menu.h"
 #include "platform/testing/EngineDriver.h"
 #include "screens/LevelUpDialog.h"
@@ -29,6 +30,7 @@
 #include "screens/tournament/ChampionRanking.h"
 #include "screens/tournament/ChampionViewImpl.h"
 #include "testserver/GameState.h"
+#include "testserver/Scenario.h"
 #include "tests/app/support/RoadFixture.h"
 
 namespace {
@@ -228,5 +230,55 @@ TEST_F(TournamentScenarioTest, AClaimOnAutoSpinShowsTheServersGoldAfterTheNextSe
     EXPECT_DOUBLE_EQ(TopPanel::getInstance()->getGoldShown(), serverGold());
     EXPECT_EQ(server.journal().count("champ/take"), 1u);
 }
+
+// A malformed room record from the server: the command it spoils, how, and what the screen logs.
+struct MalformedRoom {
+    const char* name;
+    const char* command;
+    testserver::Damage damage;
+    const char* logged;
+};
+
+void PrintTo(const MalformedRoom& room, std::ostream* out) { *out << room.name; }
+
+class MalformedRoomTest : public TournamentScenarioTest, public ::testing::WithParamInterface<MalformedRoom> {};
+
+// Each is logged and leaves a screen that plays: the room is entered, a spin settles on the server's
+// gold, and the round's end is still told and claimed.
+TEST_P(MalformedRoomTest, IsLoggedAndLeavesAScreenThatPlays) {
+    const MalformedRoom& c = GetParam();
+    ASSERT_TRUE(server.scenario().damage(c.command, 0, c.damage));
+    engine::SystemLog::setCapturing(true);
+    engine::SystemLog::takeCaptured();
+    enterRoom();
+    if (HasFatalFailure()) return;
+    spinOnce();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(stepUntil([&] { return atRest(TopPanel::getInstance()); }));
+    EXPECT_DOUBLE_EQ(UserData::gold, serverGold());
+    endRound();
+    waitForPrize();
+    if (HasFatalFailure()) return;
+    claim();
+    if (HasFatalFailure()) return;
+    bool logged = false;
+    for (const auto& record : engine::SystemLog::takeCaptured()) {
+        logged = logged || record.text.find(c.logged) != std::string::npos;
+    }
+    EXPECT_TRUE(logged) << "no \"" << c.logged << "\" in the log";
+    engine::SystemLog::setCapturing(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, MalformedRoomTest,
+    ::testing::Values(
+        MalformedRoom{"OneRoom", "champ/select", testserver::Damage::OneRoom, "champ/select lists 1 rooms, not 2"},
+        MalformedRoom{"TwoShares", "champ/select", testserver::Damage::OneRoom, "has 2 prize shares, not 3"},
+        MalformedRoom{"NoRooms", "champ/select", testserver::Damage::NoRooms, "champ/select lists 0 rooms, not 2"},
+        MalformedRoom{"NoAwardRank", "champ/enter", testserver::Damage::NoAwardRank, "without award ranks"},
+        MalformedRoom{"ZeroMinutes", "champ/enter", testserver::Damage::ZeroMinutes, "a tournament round of 0 minutes"},
+        MalformedRoom{"ZeroMinutesAfterTheChange", "champ/info", testserver::Damage::ZeroMinutes,
+                      "a tournament round of 0 minutes"}),
+    [](const ::testing::TestParamInfo<MalformedRoom>& room) { return std::string(room.param.name); });
 
 }  // namespace
