@@ -66,6 +66,8 @@ public:
     // The black market: twelve kinds (1 money, 2 multiplier, 0 clock) and twelve values; the third
     // clock ends the game and the opened boxes make toWin.
     std::vector<std::vector<std::int32_t>> blackmarketScript(std::int32_t toWin);
+    // The night club: the picks' amounts, adding up to toWin, then the 0 that ends the game.
+    std::vector<std::vector<std::int32_t>> nightclubScript(std::int32_t toWin);
     std::int64_t next(std::int64_t bound);
 
     // Pays a drawn or scenario grid: the grid is sent as the reels will show it (big icons grown)
