@@ -150,6 +150,8 @@ void NightClubUnit::showGirl() {
     engine::Sprite* girl = red ? girl0_ : girl1_;
     const char* sound = red ? "bonus_girl_red" : "bonus_girl_blue";
     engine::SkeletonAnimation* heart = heart_;
+    // A quick second pick of this window calls back a dancer still on her way out.
+    girl->stopAllActions();
     girl->setPosition(engine::Vec2(0, kAbove));
     girl->runAction(engine::Sequence::create(
         engine::EaseExponentialIn::create(engine::MoveBy::create(kDropTime, engine::Vec2(0, -kDrop))),

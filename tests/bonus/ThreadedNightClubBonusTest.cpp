@@ -140,6 +140,24 @@ TEST_F(ThreadedNightClubBonusTest, TheExampleRollsItsTotalAndEndsOnTheZero) {
     expectPaid(1700, goldBefore);
 }
 
+TEST_F(ThreadedNightClubBonusTest, AWindowPickedAgainAsItClosesBringsItsDancerDownInFull) {
+    View* view = start({{100, 200, 300, 400, 500, 0}}, 1500);
+    ASSERT_NE(view, nullptr);
+    NightClubUnit* window = view->unit(0);
+    for (int pick = 0; pick < 5; ++pick) {
+        SCOPED_TRACE(pick);
+        // The player taps as soon as the button works again, while the last dancer leaves.
+        ASSERT_TRUE(nettest::stepUntil([&] { return window->button()->isEnabled(); }));
+        t::tapNode(window->button());
+        t::stepSeconds(0.55);
+        ASSERT_NE(window->girlShown(), 0);
+        EXPECT_NEAR(window->girl(window->girlShown() - 1)->getPositionY(), NightClubUnit::kAbove - NightClubUnit::kDrop, 0.01);
+        EXPECT_NEAR(window->amountLabel()->getPositionY(), 185, 0.01);
+    }
+    view->returnGame();
+    t::stepSeconds(1);
+}
+
 TEST_F(ThreadedNightClubBonusTest, AFirstZeroEndsAtOnceWithTheLabelEmptyAndPaysTheServersWin) {
     View* view = start({{0}}, 640);
     ASSERT_NE(view, nullptr);
