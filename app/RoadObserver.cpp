@@ -354,6 +354,8 @@ void RoadObserver::pollBonus() {
         if (label == nullptr && n->getName() == "scoreLabel") label = n;
     });
     if (label == nullptr || view->getActionByTag(kBonusCountTag) != nullptr) return;
+    // Some games roll the label itself.
+    if (label->getActionByTag(kBonusCountTag) != nullptr) return;
     const std::string shown = shownText(label);
     if (shown.empty()) return;
     report(bonusScore_, shown, "bonus score: ");

@@ -4,6 +4,8 @@
 #include "bonus/carnie/CarnieBonusView.h"
 #include "bonus/circus/CircusBonusView.h"
 #include "bonus/garden/GardenBonusView.h"
+#include "bonus/gymnasium/GymnasiumBonusView.h"
+#include "bonus/nightclub/NightClubBonusView.h"
 #include "bonus/supermarket/SupermarketBonusView.h"
 
 #include "core/log/logx.h"
@@ -47,6 +49,8 @@ struct BuiltGame {
 };
 constexpr BuiltGame kBuiltGames[] = {
     {0, [] { CircusBonusView::Run(); }},
+    {4, [] { NightClubBonusView::Run(); }},
+    {5, [] { GymnasiumBonusView::Run(); }},
     {12, [] { CarnieBonusView::Run(); }},
     {13, [] { SupermarketBonusView::Run(); }},
     {14, [] { GardenBonusView::Run(); }},

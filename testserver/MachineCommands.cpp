@@ -102,6 +102,8 @@ using ScriptMaker = std::vector<std::vector<std::int32_t>> (SpinEngine::*)(std::
 ScriptMaker scriptMaker(int venue) {
     switch (venue) {
         case 0: return &SpinEngine::circusScript;
+        case 4: return &SpinEngine::nightclubScript;
+        case 5: return &SpinEngine::gymnasiumScript;
         case 12: return &SpinEngine::carnieScript;
         case 13: return &SpinEngine::supermarketScript;
         case 14: return &SpinEngine::gardenScript;

@@ -66,6 +66,11 @@ public:
     // The black market: twelve kinds (1 money, 2 multiplier, 0 clock) and twelve values; the third
     // clock ends the game and the opened boxes make toWin.
     std::vector<std::vector<std::int32_t>> blackmarketScript(std::int32_t toWin);
+    // The night club: the picks' amounts, adding up to toWin, then the 0 that ends the game.
+    std::vector<std::vector<std::int32_t>> nightclubScript(std::int32_t toWin);
+    // The gymnasium: three amounts of at most the cup's capacity, and [cup, tube] capacities, so that
+    // the amounts' sum times the tube's multiplier is toWin.
+    std::vector<std::vector<std::int32_t>> gymnasiumScript(std::int32_t toWin);
     std::int64_t next(std::int64_t bound);
 
     // Pays a drawn or scenario grid: the grid is sent as the reels will show it (big icons grown)
