@@ -3,9 +3,11 @@
 #include "bonus/blackmarket/BlackmarketBonusView.h"
 #include "bonus/carnie/CarnieBonusView.h"
 #include "bonus/circus/CircusBonusView.h"
+#include "bonus/cruise/CruiseShipBonusView.h"
 #include "bonus/garden/GardenBonusView.h"
 #include "bonus/gymnasium/GymnasiumBonusView.h"
 #include "bonus/nightclub/NightClubBonusView.h"
+#include "bonus/ninja/NinjaBonusView.h"
 #include "bonus/supermarket/SupermarketBonusView.h"
 
 #include "core/log/logx.h"
@@ -51,6 +53,8 @@ constexpr BuiltGame kBuiltGames[] = {
     {0, [] { CircusBonusView::Run(); }},
     {4, [] { NightClubBonusView::Run(); }},
     {5, [] { GymnasiumBonusView::Run(); }},
+    {9, [] { NinjaBonusView::Run(); }},
+    {11, [] { CruiseShipBonusView::Run(); }},
     {12, [] { CarnieBonusView::Run(); }},
     {13, [] { SupermarketBonusView::Run(); }},
     {14, [] { GardenBonusView::Run(); }},

@@ -104,6 +104,8 @@ ScriptMaker scriptMaker(int venue) {
         case 0: return &SpinEngine::circusScript;
         case 4: return &SpinEngine::nightclubScript;
         case 5: return &SpinEngine::gymnasiumScript;
+        case 9: return &SpinEngine::ninjaScript;
+        case 11: return &SpinEngine::cruiseScript;
         case 12: return &SpinEngine::carnieScript;
         case 13: return &SpinEngine::supermarketScript;
         case 14: return &SpinEngine::gardenScript;

@@ -71,6 +71,13 @@ public:
     // The gymnasium: three amounts of at most the cup's capacity, and [cup, tube] capacities, so that
     // the amounts' sum times the tube's multiplier is toWin.
     std::vector<std::vector<std::int32_t>> gymnasiumScript(std::int32_t toWin);
+    // The ninja: three results, each among its wheel's eight values (lists 1 to 3); the coin results
+    // times the multipliers (a result v <= 0 multiplies by -v) make toWin.
+    std::vector<std::vector<std::int32_t>> ninjaScript(std::int32_t toWin);
+    // The cruise ship: nine outcomes in tap order (0 battery, 1 to 3 a point token, -2 x2) with the
+    // third battery within them, [kind 1, 2, 3 coins, stop segment] and eighteen wheel labels; the
+    // tokens before the third battery make toWin.
+    std::vector<std::vector<std::int32_t>> cruiseScript(std::int32_t toWin);
     std::int64_t next(std::int64_t bound);
 
     // Pays a drawn or scenario grid: the grid is sent as the reels will show it (big icons grown)

@@ -24,6 +24,8 @@ bool ITurnplate::init() {
     if (!Node::init()) return false;
     easing = &ITurnplate::defaultEasing;
     strikeTest = [](float q) { return static_cast<double>(q) >= kDefaultStrike; };
+    // One segment of a whole turn until the game sets its partition.
+    updateSectorAngles(true);
     return true;
 }
 
@@ -99,6 +101,8 @@ void ITurnplate::update(float dt) {
         setRotation(startRotation + span);
         turning = false;
         unscheduleUpdate();
+        // The last frame turns the wheel too: a passage in it still strikes, before the stop.
+        checkStrike();
         if (completedHandler) completedHandler(this, getIndex());
         return;
     }

@@ -27,7 +27,7 @@ public:
     virtual void setStrikedHandler(const Handler& handler);
     virtual void setCompletedHandler(const Handler& handler);
     virtual void setStrikePosition(float position);
-    // Whole sectors passed plus the fraction of the current one; 0 until the partition is set.
+    // Whole sectors passed plus the fraction of the current one.
     virtual float getIndex();
     virtual void addItemVertical(engine::Node* item, float radius, float index, int zOrder);
     virtual void addItemHorizontal(engine::Node* item, float radius, float index, int zOrder);

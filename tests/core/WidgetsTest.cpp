@@ -199,7 +199,7 @@ TEST_F(CursorTextFieldTest, StopsTakingTextAtTwentyBytesAndParksTheCursorWhenEmp
 TEST_F(WidgetsTest, TurnplateTurnsToItsSectorAndStrikesOncePerSector) {
     auto* wheel = ITurnplate::create();
     scene->addChild(wheel);
-    EXPECT_EQ(wheel->getIndex(), 0.0f);  // no sectors yet
+    EXPECT_EQ(wheel->getIndex(), 0.0f);
     wheel->setDirectionAndPartition(1, 12);
     wheel->setAngularSpeed(240);
     std::vector<float> strikes;
