@@ -259,6 +259,32 @@ TEST_F(CasinoBonusTest, ARightGuessShowsTheRepliesWinAndCounterAndTheButtonsWait
     EXPECT_EQ(view->history().front(), card);
 }
 
+TEST_F(CasinoBonusTest, AReplyNamingNoFaceIsLoggedTheCardStaysDownAndTheRecordKeepsOnlyFaces) {
+    spinForGuess(cardRound(1000));
+    CasinoBonusView* view = guess();
+    ASSERT_NE(view, nullptr);
+    gamecmd::dao::SimpleResponse reply;
+    reply.__set_succeed(true);
+    reply.__set_inum2(7);
+    reply.__set_dnum1(2000);
+    reply.__set_inum1(4);
+    server.scenario().reply("bonus/click", static_cast<int>(clicks()) + 1, reply);
+    engine::SystemLog::takeCaptured();
+    CasinoBonusCard* card = view->pile().back();
+    t::tapNode(view->blackButton());
+    ASSERT_TRUE(nettest::stepUntil([view] { return view->guessesMade() == 1; }));
+    bool logged = false;
+    for (const auto& r : engine::SystemLog::takeCaptured()) {
+        logged = logged || r.text.find("bonus 6: the server's card 7 is no face; it stays face down") != std::string::npos;
+    }
+    EXPECT_TRUE(logged);
+    EXPECT_EQ(card->face(), CasinoBonusCard::kBack);
+    EXPECT_TRUE(LocalData::getInstance().casinoGuessRecord.empty());
+    EXPECT_EQ(text(view->winLabel()), "2,000") << "the win is the reply's all the same";
+    EXPECT_EQ(UserData::bonusWin, 2000);
+    EXPECT_TRUE(nextCard(view));
+}
+
 TEST_F(CasinoBonusTest, FiveRightGuessesOpenTheDialogAtTheStakeTimesTheWholeMultiplierAndTheTableSettlesTheWin) {
     struct Case {
         std::int32_t last;
