@@ -8,9 +8,12 @@
 
 #include "app/RoadObserver.h"
 #include "bonus/BonusOver.h"
+#include "bonus/casino/CasinoBonusView.h"
+#include "bonus/over/CasinoBonusOver.h"
 #include "core/data/Constant.h"
 #include "core/data/UserData.h"
 #include "core/dialog/DialogDelegate.h"
+#include "core/dialog/generic/GeneralDialog.h"
 #include "core/dialog/generic/GeneralDialogManager.h"
 #include "core/navigation/GameManager.h"
 #include "core/topbar/TopPanel.h"
@@ -92,6 +95,15 @@ bool inVenue() {
            GameManager::_placeType == GameManager::PlaceKind::BONUS_GAME;
 }
 
+// A request failed twice: its retry dialog waits for the player.
+bool retryDialogShown() {
+    for (DialogDelegate* dialog : GeneralDialogManager::dialogs()) {
+        auto* general = dynamic_cast<GeneralDialog*>(dialog);
+        if (general != nullptr && general->getMode() == GeneralDialog::NETWORK_ERROR && general->isShown()) return true;
+    }
+    return false;
+}
+
 // The spin commands the test server takes, and which venues each spins.
 const char* const kSpinCommands[] = {"game/spin", "game/ninja", "champ/spin"};
 
@@ -129,6 +141,7 @@ RoadPlayer::Outcome RoadPlayer::perform(const RoadStep& step) {
         case Action::Bonus: return bonus(step.last, true);
         case Action::ServerBonus: return serverBonus(step);
         case Action::ServerMission: return serverMission(step.number);
+        case Action::ServerFail: return serverFail(step);
     }
     return "this action is not known";
 }
@@ -287,11 +300,16 @@ RoadPlayer::Outcome RoadPlayer::spin() {
         [machine] {
             GameBaseControl* onScreen = RoadObserver::machineOnScreen();
             return onScreen != machine || machineIdle(onScreen) || RoadObserver::overlayWaitsForButton(onScreen) ||
-                   RoadObserver::bonusOnScreen() != nullptr;
+                   RoadObserver::bonusOnScreen() != nullptr || retryDialogShown();
         },
         kSpinLimit);
     if (stopped_) return std::nullopt;
     if (!settled) return "the spin did not settle within " + seconds(kSpinLimit);
+    if (retryDialogShown()) {
+        // The road's next line presses one of its buttons.
+        sink_("spin: the retry dialog waits for a button");
+        return std::nullopt;
+    }
     if (RoadObserver::bonusOnScreen() != nullptr) {
         sink_("spin: a bonus game starts");
         return std::nullopt;
@@ -429,6 +447,13 @@ engine::MenuItem* liveItem(engine::Node* view, bool last) {
     for (DialogDelegate* dialog : GeneralDialogManager::dialogs()) {
         if (dialog->isShown()) return nullptr;
     }
+    // The card game's first player takes the win, its last guesses black, each only while it is live.
+    if (auto* cards = dynamic_cast<CasinoBonusView*>(view)) {
+        engine::MenuItem* item = last ? cards->blackButton() : cards->takeWinButton();
+        const bool live = item != nullptr && item->isEnabled() && item->isVisibleOnScreen() && cards->menu()->isEnabled() &&
+                          !cards->dialog()->isShown();
+        return live ? item : nullptr;
+    }
     bool dialogOpen = false;
     engine::MenuItem* found = nullptr;
     view->visitInDrawOrder([&](engine::Node* node) {
@@ -490,10 +515,19 @@ RoadPlayer::Outcome RoadPlayer::bonus(bool last, bool settle) {
     } else if (auto entry = server_->journal().last("bonus/click")) {
         com::brightharbor::lumenvale::dao::thrift::SimpleRequest click;
         if (!entry->decode(click)) return "the server's last bonus/click does not decode";
-        char text[96];
-        std::snprintf(text, sizeof text, "server got bonus/click: sceneID %d, %s, %.0f", click.sceneID, click.msg.c_str(),
-                      click.dnum1);
-        sink_(std::string(text) + (result.empty() ? " (not confirmed)" : ""));
+        if (click.msg.empty()) {
+            // The card game: one request a press, the last a guess or the take.
+            const std::string press = click.inum1 == CasinoBonusView::kTake  ? "take"
+                                     : click.inum1 == CasinoBonusView::kRed ? "red"
+                                     : click.inum1 == CasinoBonusView::kBlack ? "black"
+                                                                              : std::to_string(click.inum1);
+            sink_("server got bonus/click: sceneID " + std::to_string(click.sceneID) + ", " + press + " (the round's last)");
+        } else {
+            char text[96];
+            std::snprintf(text, sizeof text, "server got bonus/click: sceneID %d, %s, %.0f", click.sceneID,
+                          click.msg.c_str(), click.dnum1);
+            sink_(std::string(text) + (result.empty() ? " (not confirmed)" : ""));
+        }
     }
     // Under auto spin the next spin follows at once; the road's balance line comes after the run.
     if (!settle) return std::nullopt;
@@ -527,6 +561,7 @@ RoadPlayer::Outcome RoadPlayer::serverBonus(const RoadStep& step) {
     fixed.toWin = step.toWin;
     fixed.script = step.script;
     fixed.unconfirmed = step.unconfirmed;
+    fixed.times = step.times;
     if (!step.openNow) {
         server_->scenario().nextBonus(fixed);
         sink_("server: the next bonus round pays " + std::to_string(step.toWin) + " over " +
@@ -562,6 +597,17 @@ RoadPlayer::Outcome RoadPlayer::serverMission(int spins) {
     });
     if (!set) return "the server has no mission star in progress for account " + std::to_string(uid);
     sink_("server: the mission star in progress wants " + std::to_string(spins) + " more spins");
+    return std::nullopt;
+}
+
+RoadPlayer::Outcome RoadPlayer::serverFail(const RoadStep& step) {
+    if (server_ == nullptr) return "only the embedded test server takes this";
+    const int first = static_cast<int>(server_->journal().count(step.argument)) + 1;
+    for (int i = 0; i < step.spins; ++i) server_->scenario().fail(step.argument, first + i, testserver::Fault::httpStatus(500));
+    sink_("server: " + step.argument + (step.spins == 1 ? " try " + std::to_string(first) + " fails"
+                                                        : " tries " + std::to_string(first) + " to " +
+                                                              std::to_string(first + step.spins - 1) + " fail") +
+          " with HTTP 500");
     return std::nullopt;
 }
 

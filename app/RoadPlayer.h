@@ -68,6 +68,7 @@ private:
     // Plays the bonus game on screen; with `settle`, the machine's settling and the balances after it.
     Outcome bonus(bool last, bool settle);
     Outcome serverBonus(const RoadStep& step);
+    Outcome serverFail(const RoadStep& step);
 
     // Steps frames until the condition holds; false when the limit passed or the game stopped.
     bool stepUntil(const std::function<bool()>& condition, double limit);

@@ -112,9 +112,16 @@ std::optional<std::string> readServerBonus(RoadStep& step, std::string_view rest
         step.unconfirmed = true;
         words = split(words.rest);
     }
+    if (words.action == "times") {
+        const Words times = split(words.rest);
+        const auto count = wholeNumber(times.action);
+        if (!count) return "server bonus times wants a whole number";
+        step.times = *count;
+        words = split(times.rest);
+    }
     const auto win = wholeNumber(words.action);
     if (!win || *win < 0 || words.rest.empty() || split(words.rest).rest.size() > 0) {
-        return "server bonus wants [open] [unconfirmed], the win and the lists (\"10,-2,5/...\")";
+        return "server bonus wants [open] [unconfirmed] [times <N>], the win and the lists (\"10,-2,5/...\")";
     }
     step.action = Action::ServerBonus;
     step.toWin = *win;
@@ -157,8 +164,21 @@ std::optional<std::string> readServer(RoadStep& step, std::string_view rest) {
         step.number = *spins;
         return std::nullopt;
     }
+    if (words.action == "fail") {
+        const Words command = split(words.rest);
+        if (command.action.empty()) return "server fail wants a command and, after it, x and the number of tries";
+        step.action = Action::ServerFail;
+        step.argument = command.action;
+        if (command.rest.empty()) return std::nullopt;
+        const auto tries = command.rest.front() == 'x' ? wholeNumber(command.rest.substr(1)) : std::nullopt;
+        if (!tries || *tries < 1 || *tries > kMaxForcedSpins) {
+            return "x wants a number of tries from 1 to " + std::to_string(kMaxForcedSpins);
+        }
+        step.spins = *tries;
+        return std::nullopt;
+    }
     if (words.action != "force") {
-        return "the server takes \"force <branch>\", \"clock <seconds>\", \"bonus ...\" or \"mission <spins>\"";
+        return "the server takes \"force <branch>\", \"clock <seconds>\", \"bonus ...\", \"mission <spins>\" or \"fail <command>\"";
     }
     const Words branch = split(words.rest);
     const auto kind = branchNamed(branch.action);

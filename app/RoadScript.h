@@ -11,7 +11,8 @@
 // One line of a road: a player action, a wait or a word to the embedded server.
 struct RoadStep {
     enum class Action {
-        Enter, Spin, Auto, Tap, Back, Wait, Scene, Expect, ExpectBalance, ServerForce, ServerClock, Bonus, ServerBonus, ServerMission
+        Enter, Spin, Auto, Tap, Back, Wait, Scene, Expect, ExpectBalance, ServerForce, ServerClock, Bonus, ServerBonus, ServerMission,
+        ServerFail
     };
 
     Action action = Action::Wait;
@@ -19,14 +20,15 @@ struct RoadStep {
     std::string text;      // the line as written, without the spaces around it
     int number = 0;        // enter: the venue; auto: the spins; server force: the chain's length (0: none);
                            // server mission: the spins the star still wants
-    int spins = 1;         // server force: how many spins in a row reach the branch
+    int spins = 1;         // server force: how many spins in a row reach the branch; server fail: the tries
     double seconds = 0;    // wait: virtual seconds; server clock: seconds the server's clock moves on
-    std::string argument;  // tap: the path or name; scene: the name; expect: the text
+    std::string argument;  // tap: the path or name; scene: the name; expect: the text; server fail: the command
     testserver::Forced branch = testserver::Forced::Lose;  // server force
     bool last = false;     // bonus: the player taps the last live item instead of the first
     bool openNow = false;  // server bonus: the round is open at once in the player's venue
     bool unconfirmed = false;  // server bonus: the round's "bonus/click" is answered with succeed false
     int toWin = 0;         // server bonus
+    int times = 1;         // server bonus: the round's bonus times
     std::vector<std::vector<std::int32_t>> script;  // server bonus: the lists, verbatim
 };
 
@@ -55,11 +57,13 @@ struct RoadStep {
 //                            branch ("FreeSpins", ...); a later force line takes the spins after
 //                            those already forced
 //   server clock <seconds>   the embedded server's clock moves on
-//   server bonus [open] [unconfirmed] <win> <list>/<list>/...   the next bonus round a spin starts
-//                            pays <win> and plays these lists (values split by ","; "-" an empty
-//                            list) as they are; with "open" the round is open at once in the
+//   server bonus [open] [unconfirmed] [times <N>] <win> <list>/<list>/...   the next bonus round a
+//                            spin starts pays <win> and plays these lists (values split by ","; "-"
+//                            an empty list) as they are; with "open" the round is open at once in the
 //                            player's venue, as one left unfinished; with "unconfirmed" the server
-//                            answers its end with succeed false and pays nothing
+//                            answers its end with succeed false and pays nothing; "times" sets the
+//                            round's bonus times (1 without it; the card table's guess game wants 5)
+//   server fail <command> [x<N>]   the command's next try (or the next N) is answered with HTTP 500
 class RoadScript {
 public:
     // The road read from a text; on the first line it cannot read, `error` is set to the failure line

@@ -2,6 +2,7 @@
 
 #include "bonus/blackmarket/BlackmarketBonusView.h"
 #include "bonus/carnie/CarnieBonusView.h"
+#include "bonus/casino/CasinoBonusView.h"
 #include "bonus/circus/CircusBonusView.h"
 #include "bonus/cruise/CruiseShipBonusView.h"
 #include "bonus/garden/GardenBonusView.h"
@@ -53,6 +54,7 @@ constexpr BuiltGame kBuiltGames[] = {
     {0, [] { CircusBonusView::Run(); }},
     {4, [] { NightClubBonusView::Run(); }},
     {5, [] { GymnasiumBonusView::Run(); }},
+    {6, [] { CasinoBonusView::Run(); }},
     {9, [] { NinjaBonusView::Run(); }},
     {11, [] { CruiseShipBonusView::Run(); }},
     {12, [] { CarnieBonusView::Run(); }},

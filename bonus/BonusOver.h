@@ -81,10 +81,12 @@ protected:
         return createDialog<T>(view, zOrder);
     }
 
-private:
+protected:
+    // The label's text (fitted where the look gives a width), and the view's close callback.
     void setText(const std::string& text);
     void close();
 
+private:
     const BonusOverLook& look_;
     engine::SkeletonAnimation* skeleton_ = nullptr;
     engine::Node* label_ = nullptr;

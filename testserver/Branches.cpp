@@ -209,7 +209,8 @@ std::optional<Grid> build(const Venue& venue, Forced kind, int chainLength) {
         case Forced::Bonus:
             if (venue.cardTable()) {
                 for (int row = 0; row < venue.layout->rows[2]; ++row) grid[2][row] = cardOf(SpinEngine::kAceRank, row);
-                return firstShowing(venue, kind, 0, single(grid));
+                // Aces from column 0 on the first line too: the guess game stakes the spin's win.
+                return firstShowing(venue, kind, 0, single(place(venue, grid, 0, 2, SpinEngine::kAceRank)));
             }
             return firstShowing(venue, kind, 0, single(place(venue, grid, 0, 3, BONUS)));
         case Forced::Jackpot:

@@ -47,6 +47,10 @@ struct PendingBonus {
     std::int32_t times = 1;
     std::vector<std::vector<std::int32_t>> script;
     bool unconfirmed = false;  // the round's end is not confirmed: nothing is paid
+    // The card table's double-up: the spin's win it replaces, the win so far and the guesses made.
+    double spinWin = 0;
+    double cardWin = 0;
+    int guesses = 0;
 };
 
 struct MissionTaskState {

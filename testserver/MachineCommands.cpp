@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "testserver/CardDoubleUp.h"
 #include "testserver/CommandHandlers.h"
 #include "testserver/Records.h"
 
@@ -104,6 +105,7 @@ ScriptMaker scriptMaker(int venue) {
         case 0: return &SpinEngine::circusScript;
         case 4: return &SpinEngine::nightclubScript;
         case 5: return &SpinEngine::gymnasiumScript;
+        case 6: return &SpinEngine::cardScript;
         case 9: return &SpinEngine::ninjaScript;
         case 11: return &SpinEngine::cruiseScript;
         case 12: return &SpinEngine::carnieScript;
@@ -156,6 +158,8 @@ std::int32_t slotMachinePrice(const Account& account, const SlotMachine& m) {
 dao::SpinResponse spinOnce(GameState& state, Account& account, const Venue& venue, std::int32_t betPerLine,
                            Grid grid, bool chained, bool levelUp) {
     dao::SpinResponse r;
+    // A double-up the player left unplayed is over: the spin's win stays paid.
+    if (venue.cardTable() && account.bonus && account.bonus->venue == venue.id) account.bonus.reset();
     FreeSpins& fs = account.freeSpins[venue.id];
     const bool freeSpin = !chained && fs.left > 0;
     const double totalBet = static_cast<double>(betPerLine) * venue.lines;
@@ -189,6 +193,7 @@ dao::SpinResponse spinOnce(GameState& state, Account& account, const Venue& venu
         fs.total += outcome.freeSpinsWon;
     }
     if (outcome.bonus) startBonus(account, venue, betPerLine);
+    if (outcome.bonus && venue.cardTable()) stakeCardRound(*account.bonus, spinWin);
     // A forced level-up brings the player to the end of the level, so that this spin's experience
     // (none on a free spin) completes it.
     if (levelUp) account.experience = std::max(account.experience, Economy::nextLevelExperience(account.level));
@@ -364,6 +369,7 @@ Reply bonusClick(GameState&, Request& request) {
     dao::SimpleRequest in;
     if (!request.record(in)) return badRequest();
     Account& a = *request.account;
+    if (in.msg.empty() && isCardTable(in.sceneID)) return cardClick(a, in);
     if (in.msg != "END") return records::simple(true, 0, a.gold);  // a game's own report
     if (!bonusWonIn(a, in.sceneID)) return records::simple(false, 0, a.gold);
     // The server pays what it decided, whatever win the client reports.

@@ -78,6 +78,8 @@ public:
     // third battery within them, [kind 1, 2, 3 coins, stop segment] and eighteen wheel labels; the
     // tokens before the third battery make toWin.
     std::vector<std::vector<std::int32_t>> cruiseScript(std::int32_t toWin);
+    // The card table's double-up: the faces of its five cards (0 and 1 red, 2 and 3 black).
+    std::vector<std::vector<std::int32_t>> cardScript(std::int32_t toWin);
     std::int64_t next(std::int64_t bound);
 
     // Pays a drawn or scenario grid: the grid is sent as the reels will show it (big icons grown)

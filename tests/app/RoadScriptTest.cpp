@@ -119,14 +119,14 @@ TEST(RoadScriptTest, AWrongLineIsReportedWithItsNumberTextAndReason) {
         {"expect Collect", "road line 1 (`expect Collect`): wants a text in double quotes"},
         {"expect \"\"", "road line 1 (`expect \"\"`): wants a text in double quotes"},
         {"expect \"open", "road line 1 (`expect \"open`): wants a text in double quotes"},
-        {"server", "road line 1 (`server`): the server takes \"force <branch>\", \"clock <seconds>\", \"bonus ...\" or \"mission <spins>\""},
+        {"server", "road line 1 (`server`): the server takes \"force <branch>\", \"clock <seconds>\", \"bonus ...\", \"mission <spins>\" or \"fail <command>\""},
         {"server reset",
-         "road line 1 (`server reset`): the server takes \"force <branch>\", \"clock <seconds>\", \"bonus ...\" or \"mission <spins>\""},
+         "road line 1 (`server reset`): the server takes \"force <branch>\", \"clock <seconds>\", \"bonus ...\", \"mission <spins>\" or \"fail <command>\""},
         {"bonus", "road line 1 (`bonus`): wants first or last"},
         {"bonus middle", "road line 1 (`bonus middle`): wants first or last"},
-        {"server bonus 500", "road line 1 (`server bonus 500`): server bonus wants [open] [unconfirmed], the win and the lists "
+        {"server bonus 500", "road line 1 (`server bonus 500`): server bonus wants [open] [unconfirmed] [times <N>], the win and the lists "
                              "(\"10,-2,5/...\")"},
-        {"server bonus open x 1,2", "road line 1 (`server bonus open x 1,2`): server bonus wants [open] [unconfirmed], the win and "
+        {"server bonus open x 1,2", "road line 1 (`server bonus open x 1,2`): server bonus wants [open] [unconfirmed] [times <N>], the win and "
                                     "the lists (\"10,-2,5/...\")"},
         {"server bonus 5 1,,2", "road line 1 (`server bonus 5 1,,2`): a list holds whole numbers split by \",\" "
                                 "(\"-\" for an empty one)"},
@@ -140,6 +140,12 @@ TEST(RoadScriptTest, AWrongLineIsReportedWithItsNumberTextAndReason) {
         {"server force NinjaChain 4", "road line 1 (`server force NinjaChain 4`): only NinjaChain takes a length, from 1 to 3"},
         {"server mission", "road line 1 (`server mission`): server mission wants the spins the current star still wants"},
         {"server mission -1", "road line 1 (`server mission -1`): server mission wants the spins the current star still wants"},
+        {"server bonus times 5", "road line 1 (`server bonus times 5`): server bonus wants [open] [unconfirmed] [times <N>], "
+                                 "the win and the lists (\"10,-2,5/...\")"},
+        {"server bonus times x 5 1", "road line 1 (`server bonus times x 5 1`): server bonus times wants a whole number"},
+        {"server fail", "road line 1 (`server fail`): server fail wants a command and, after it, x and the number of tries"},
+        {"server fail game/spin 2", "road line 1 (`server fail game/spin 2`): x wants a number of tries from 1 to 1000"},
+        {"server fail game/spin x0", "road line 1 (`server fail game/spin x0`): x wants a number of tries from 1 to 1000"},
         {"server clock", "road line 1 (`server clock`): server clock wants the seconds its clock moves on, up to a year"},
         {"server clock -5", "road line 1 (`server clock -5`): server clock wants the seconds its clock moves on, up to a year"},
         {"server clock 31708801", "road line 1 (`server clock 31708801`): server clock wants the seconds its clock moves "
@@ -206,6 +212,19 @@ TEST(RoadScriptTest, BonusLinesReadTheTappingSideAndTheRoundTheServerHolds) {
     EXPECT_FALSE(steps[3].unconfirmed);
     EXPECT_TRUE(steps[4].unconfirmed);
     EXPECT_FALSE(steps[4].openNow);
+    EXPECT_EQ(steps[4].times, 1);
+
+    const auto card = RoadScript::parse("server bonus open times 4 2000 -\nserver fail game/spin x2\nserver fail bonus/click", error);
+    ASSERT_TRUE(card) << error;
+    ASSERT_EQ(card->steps().size(), 3u);
+    EXPECT_TRUE(card->steps()[0].openNow);
+    EXPECT_EQ(card->steps()[0].times, 4);
+    EXPECT_EQ(card->steps()[0].toWin, 2000);
+    EXPECT_EQ(card->steps()[0].script, (std::vector<std::vector<std::int32_t>>{{}}));
+    EXPECT_EQ(card->steps()[1].action, Action::ServerFail);
+    EXPECT_EQ(card->steps()[1].argument, "game/spin");
+    EXPECT_EQ(card->steps()[1].spins, 2);
+    EXPECT_EQ(card->steps()[2].spins, 1);
 }
 
 TEST(RoadScriptTest, TheDefaultRoadSpinsTwentyTimesInVenueZeroCollectingEachLevelAndComesBackToTheWorldMap) {
