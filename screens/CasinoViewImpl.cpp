@@ -220,10 +220,14 @@ void CasinoViewImpl::onEnter() {
             TopPanel::getInstance()->addGold(-spinTotal);
         }
     }
+    ScreenSetup::setSceneReady(true);
     GameBaseView::onEnter();
 }
 
-void CasinoViewImpl::onExit() { GameBaseView::onExit(); }
+void CasinoViewImpl::onExit() {
+    ScreenSetup::setSceneReady(false);
+    GameBaseView::onExit();
+}
 
 void CasinoViewImpl::update(float) {
     if (!flipEnabled || !dealt) return;
