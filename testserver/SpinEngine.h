@@ -78,6 +78,9 @@ public:
     // third battery within them, [kind 1, 2, 3 coins, stop segment] and eighteen wheel labels; the
     // tokens before the third battery make toWin.
     std::vector<std::vector<std::int32_t>> cruiseScript(std::int32_t toWin);
+    // The tournament rocks: up to eight kinds (0 nothing, 1 mine, 2 gold, 3 gem) and the four kinds'
+    // values; the rocks' values add up to toWin whatever order they break in.
+    std::vector<std::vector<std::int32_t>> championScript(std::int32_t toWin);
     std::int64_t next(std::int64_t bound);
 
     // Pays a drawn or scenario grid: the grid is sent as the reels will show it (big icons grown)
