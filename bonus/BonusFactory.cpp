@@ -3,6 +3,7 @@
 #include "bonus/blackmarket/BlackmarketBonusView.h"
 #include "bonus/carnie/CarnieBonusView.h"
 #include "bonus/casino/CasinoBonusView.h"
+#include "bonus/champion/Champion00BonusView.h"
 #include "bonus/circus/CircusBonusView.h"
 #include "bonus/cruise/CruiseShipBonusView.h"
 #include "bonus/garden/GardenBonusView.h"
@@ -61,6 +62,8 @@ constexpr BuiltGame kBuiltGames[] = {
     {13, [] { SupermarketBonusView::Run(); }},
     {14, [] { GardenBonusView::Run(); }},
     {15, [] { BlackmarketBonusView::Run(); }},
+    {1000, [] { Champion00BonusView::runFor(1000); }},
+    {1001, [] { Champion00BonusView::runFor(1001); }},
 };
 
 }  // namespace

@@ -112,6 +112,8 @@ ScriptMaker scriptMaker(int venue) {
         case 13: return &SpinEngine::supermarketScript;
         case 14: return &SpinEngine::gardenScript;
         case 15: return &SpinEngine::blackmarketScript;
+        case 1000:
+        case 1001: return &SpinEngine::championScript;
         default: return &SpinEngine::bonusScript;
     }
 }

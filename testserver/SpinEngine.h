@@ -80,6 +80,9 @@ public:
     std::vector<std::vector<std::int32_t>> cruiseScript(std::int32_t toWin);
     // The card table's double-up: the faces of its five cards (0 and 1 red, 2 and 3 black).
     std::vector<std::vector<std::int32_t>> cardScript(std::int32_t toWin);
+    // The tournament rocks: up to eight kinds (0 nothing, 1 mine, 2 gold, 3 gem) and the four kinds'
+    // values; the rocks' values add up to toWin whatever order they break in.
+    std::vector<std::vector<std::int32_t>> championScript(std::int32_t toWin);
     std::int64_t next(std::int64_t bound);
 
     // Pays a drawn or scenario grid: the grid is sent as the reels will show it (big icons grown)

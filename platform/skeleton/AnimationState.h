@@ -85,6 +85,7 @@ public:
     void setEndListener(TrackEntryListener listener) { onEnd_ = std::move(listener); }
 
     const SkeletonData& data() const { return *data_; }
+    const std::shared_ptr<const SkeletonData>& sharedData() const { return data_; }
 
 private:
     using EntryPtr = std::shared_ptr<TrackEntry>;

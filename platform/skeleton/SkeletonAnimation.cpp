@@ -82,6 +82,17 @@ SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& skel
     });
 }
 
+SkeletonAnimation* SkeletonAnimation::createWithData(const SkeletonAnimation& source) {
+    std::shared_ptr<const SkeletonData> data = source.state_->sharedData();
+    return made(new SkeletonAnimation(), [&](SkeletonAnimation* node) {
+        return node->initWithData(std::move(data), source.jsonFile_);
+    });
+}
+
+const SkeletonData* SkeletonAnimation::getSkeletonData() const {
+    return state_->sharedData().get();
+}
+
 bool SkeletonAnimation::initWithData(std::shared_ptr<const SkeletonData> data, const std::string& jsonFile) {
     if (!Node::init()) {
         return false;

@@ -23,6 +23,8 @@ public:
                                              float scale = 1.0f) {
         return createWithJsonFile(skeletonJsonFile, atlasFile, scale);
     }
+    // A further node over the same skeleton data as `source`, with tracks of its own.
+    static SkeletonAnimation* createWithData(const SkeletonAnimation& source);
     // Forgets the skeletons read so far (they are shared between nodes made from the same files).
     static void purgeCache();
 
@@ -48,6 +50,8 @@ public:
     // The skeleton's own size, already scaled.
     Size getSkeletonSize() const;
     const std::string& getSkeletonFile() const { return jsonFile_; }
+    // The skeleton data the node plays; nodes made from one another share it.
+    const SkeletonData* getSkeletonData() const;
     bool isPlaceholder() const;
 
     void update(float dt) override;

@@ -328,6 +328,29 @@ TEST_F(SkeletonNodeTest, AMissingSkeletonPlaysAPlaceholderOrIsNullWhenStrict) {
     EXPECT_EQ(SkeletonAnimation::createWithJsonFile("skeleton/wild.json", "skeleton/none.atlas"), nullptr);
 }
 
+TEST_F(SkeletonNodeTest, ACopyPlaysTheSameDataOnTracksOfItsOwn) {
+    // A placeholder too: a copy of it is no second placeholder.
+    for (const char* file : {"skeleton/wild", "skeleton/none"}) {
+        SCOPED_TRACE(file);
+        const std::string base = file;
+        SkeletonAnimation* first = SkeletonAnimation::createWithJsonFile(base + ".json", base + ".atlas");
+        ASSERT_TRUE(first);
+        SkeletonAnimation* copy = SkeletonAnimation::createWithData(*first);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->getSkeletonData(), first->getSkeletonData());
+        EXPECT_EQ(copy->getSkeletonFile(), first->getSkeletonFile());
+        EXPECT_EQ(copy->isPlaceholder(), first->isPlaceholder());
+        scene->addChild(first);
+        scene->addChild(copy);
+        first->setAnimation(0, "animation", false);
+        engine::testing::stepSeconds(0.5);
+        EXPECT_EQ(copy->getCurrent(), nullptr) << "the copy's tracks are its own";
+        copy->setAnimation(0, "animation", false);
+        EXPECT_NEAR(first->getCurrent()->getTrackTime(), 0.5f, 1.0 / 60 + 1e-6);
+        EXPECT_FLOAT_EQ(copy->getCurrent()->getTrackTime(), 0.0f);
+    }
+}
+
 TEST_F(SkeletonNodeTest, AnUnreadableSkeletonIsReportedOnceAndTreatedAsMissing) {
     folder.write("skeleton/broken.json", "{\"animations\": {\"animation\": ");
     folder.write("skeleton/broken.atlas", "broken.png\n");
