@@ -80,6 +80,11 @@ public:
     std::vector<std::vector<std::int32_t>> cruiseScript(std::int32_t toWin);
     // The card table's double-up: the faces of its five cards (0 and 1 red, 2 and 3 black).
     std::vector<std::vector<std::int32_t>> cardScript(std::int32_t toWin);
+    // The cinema's and the wine bar's wheels: [coins, -multiplier], then the coin wheel's and the
+    // multiplier wheel's values (6 each, or 20), coins times multiplier making toWin.
+    std::vector<std::vector<std::int32_t>> cinemaScript(std::int32_t toWin);
+    std::vector<std::vector<std::int32_t>> wineBarScript(std::int32_t toWin);
+    std::vector<std::vector<std::int32_t>> wheelScript(std::int32_t toWin, int segments);
     std::int64_t next(std::int64_t bound);
 
     // Pays a drawn or scenario grid: the grid is sent as the reels will show it (big icons grown)
