@@ -2,6 +2,7 @@
 // and when, which one ends the round, its clicks and the end exchange.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -17,6 +18,7 @@
 #include "platform/audio/AudioLog.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Sprite.h"
+#include "platform/textures/TextureCache.h"
 #include "tests/bonus/support/VenueRoundFixture.h"
 
 namespace {
@@ -141,6 +143,25 @@ TEST_F(ThreadedCinemaBonusTest, TheExampleStopsBothWheelsOnTheirThirdSegmentAndP
     EXPECT_EQ(gamecmd::describe(lastRecord("bonus/click")),
               gamecmd::describe(gamecmd::simpleRequest(2, "END", 0, 0, 0, 1234)));
     expectPaid(view, 1234, gold);
+    // The pictures the board loaded by path went with the round.
+    for (const char* file : {"bonus/bonus2bg.png", "bonus/bg_light.png", "bonus/spin_up.png", "bonus/spin_down.png",
+                             "bonus/plate.png", "bonus/plate_pointer.png"}) {
+        EXPECT_EQ(engine::TextureCache::getInstance()->getTextureForKey(std::string("game/02SRC/") + file), nullptr) << file;
+    }
+}
+
+TEST_F(ThreadedCinemaBonusTest, TheBoardTakesItsPicturesFromTheCurrentVenuesFolder) {
+    open(wheels(500, -3, 2, 2), 1500);
+    CinemaBonusView* view = start();
+    ASSERT_NE(view, nullptr);
+    const std::string dir = SceneType::getType(2)->sourceTable->resourceDir;
+    EXPECT_EQ(view->resourceDir(), dir);
+    EXPECT_EQ(view->plate(0)->resourceDir(), dir);
+    const auto& textures = view->getData().textures;
+    for (const char* file : {"bonus/bonus2bg.png", "bonus/plate.png", "bonus/plate_pointer.png"}) {
+        EXPECT_NE(std::find(textures.begin(), textures.end(), dir + file), textures.end()) << file;
+        EXPECT_NE(engine::TextureCache::getInstance()->getTextureForKey(dir + file), nullptr) << file;
+    }
 }
 
 TEST_F(ThreadedCinemaBonusTest, EachWheelRestsInsideItsSegmentAndTheSecondEndsTheRoundWhenTwoAhead) {

@@ -158,6 +158,38 @@ TEST_F(ThreadedWineBarBonusTest, BothWheelsTurnAtOnceInOppositeWaysAndTheFirstSt
     expectPaid(view, 1500, gold);
 }
 
+TEST_F(ThreadedWineBarBonusTest, EachWheelRestsInsideItsScriptedSegment) {
+    struct Case {
+        int i;
+        int j;
+    };
+    const std::vector<Case> cases{{0, 0}, {19, 19}, {0, 19}, {19, 0}, {11, 4}};
+    RandomUtil::seed(2027);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "i " << c.i << " j " << c.j);
+        open(wheels(500, -3, c.i, c.j), 1500);
+        WineBarBonusView* view = start();
+        ASSERT_NE(view, nullptr);
+        t::tapNode(view->spinButton());
+        const int index[] = {c.i, c.j};
+        for (int w = 0; w < 2; ++w) {
+            const float at = view->stopAt(w);
+            EXPECT_GE(at, index[w] + 0.1f);
+            EXPECT_LT(at, index[w] + 0.9f);
+            EXPECT_NEAR(wheel(view, w)->getDuration(), 9 + 0.1125 * at, 1e-4);
+        }
+        ASSERT_TRUE(stepFor([&] { return !turning(view); }, 12.0));
+        for (int w = 0; w < 2; ++w) {
+            EXPECT_NEAR(wheel(view, w)->getIndex() - 80, view->stopAt(w), 1e-3);
+            EXPECT_LT(std::abs(bearing(view->plate(w), index[w])), 9.0) << "wheel " << w;
+        }
+        // The round's end has reached the server before the next one opens.
+        ASSERT_TRUE(nettest::stepUntil([&] { return view->dialog()->isShown(); }));
+        engine::Director::getInstance()->popToRootScene();
+        t::stepFrames(2);
+    }
+}
+
 TEST_F(ThreadedWineBarBonusTest, AMissingMultiplierStopsTheInnerWheelInItsLastSegmentAndPays) {
     struct Case {
         const char* name;
