@@ -4,6 +4,7 @@
 #include "bonus/carnie/CarnieBonusView.h"
 #include "bonus/casino/CasinoBonusView.h"
 #include "bonus/champion/Champion00BonusView.h"
+#include "bonus/cinema/CinemaBonusView.h"
 #include "bonus/circus/CircusBonusView.h"
 #include "bonus/cruise/CruiseShipBonusView.h"
 #include "bonus/garden/GardenBonusView.h"
@@ -11,6 +12,7 @@
 #include "bonus/nightclub/NightClubBonusView.h"
 #include "bonus/ninja/NinjaBonusView.h"
 #include "bonus/supermarket/SupermarketBonusView.h"
+#include "bonus/winebar/WineBarBonusView.h"
 
 #include "core/log/logx.h"
 #include "platform/base/Create.h"
@@ -53,9 +55,11 @@ struct BuiltGame {
 };
 constexpr BuiltGame kBuiltGames[] = {
     {0, [] { CircusBonusView::Run(); }},
+    {2, [] { CinemaBonusView::Run(); }},
     {4, [] { NightClubBonusView::Run(); }},
     {5, [] { GymnasiumBonusView::Run(); }},
     {6, [] { CasinoBonusView::Run(); }},
+    {7, [] { WineBarBonusView::Run(); }},
     {9, [] { NinjaBonusView::Run(); }},
     {11, [] { CruiseShipBonusView::Run(); }},
     {12, [] { CarnieBonusView::Run(); }},

@@ -103,9 +103,11 @@ using ScriptMaker = std::vector<std::vector<std::int32_t>> (SpinEngine::*)(std::
 ScriptMaker scriptMaker(int venue) {
     switch (venue) {
         case 0: return &SpinEngine::circusScript;
+        case 2: return &SpinEngine::cinemaScript;
         case 4: return &SpinEngine::nightclubScript;
         case 5: return &SpinEngine::gymnasiumScript;
         case 6: return &SpinEngine::cardScript;
+        case 7: return &SpinEngine::wineBarScript;
         case 9: return &SpinEngine::ninjaScript;
         case 11: return &SpinEngine::cruiseScript;
         case 12: return &SpinEngine::carnieScript;

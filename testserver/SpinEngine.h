@@ -83,6 +83,11 @@ public:
     // The tournament rocks: up to eight kinds (0 nothing, 1 mine, 2 gold, 3 gem) and the four kinds'
     // values; the rocks' values add up to toWin whatever order they break in.
     std::vector<std::vector<std::int32_t>> championScript(std::int32_t toWin);
+    // The cinema's and the wine bar's wheels: [coins, -multiplier], then the coin wheel's and the
+    // multiplier wheel's values (6 each, or 20), coins times multiplier making toWin.
+    std::vector<std::vector<std::int32_t>> cinemaScript(std::int32_t toWin);
+    std::vector<std::vector<std::int32_t>> wineBarScript(std::int32_t toWin);
+    std::vector<std::vector<std::int32_t>> wheelScript(std::int32_t toWin, int segments);
     std::int64_t next(std::int64_t bound);
 
     // Pays a drawn or scenario grid: the grid is sent as the reels will show it (big icons grown)
