@@ -1,11 +1,13 @@
 #include "bonus/BonusFactory.h"
 
+#include "bonus/aquarium/AquariumBonusView.h"
 #include "bonus/blackmarket/BlackmarketBonusView.h"
 #include "bonus/carnie/CarnieBonusView.h"
 #include "bonus/casino/CasinoBonusView.h"
 #include "bonus/champion/Champion00BonusView.h"
 #include "bonus/circus/CircusBonusView.h"
 #include "bonus/cruise/CruiseShipBonusView.h"
+#include "bonus/fruit/FruitBonusView.h"
 #include "bonus/garden/GardenBonusView.h"
 #include "bonus/gymnasium/GymnasiumBonusView.h"
 #include "bonus/nightclub/NightClubBonusView.h"
@@ -53,10 +55,12 @@ struct BuiltGame {
 };
 constexpr BuiltGame kBuiltGames[] = {
     {0, [] { CircusBonusView::Run(); }},
+    {3, [] { FruitBonusView::Run(); }},
     {4, [] { NightClubBonusView::Run(); }},
     {5, [] { GymnasiumBonusView::Run(); }},
     {6, [] { CasinoBonusView::Run(); }},
     {9, [] { NinjaBonusView::Run(); }},
+    {10, [] { AquariumBonusView::Run(); }},
     {11, [] { CruiseShipBonusView::Run(); }},
     {12, [] { CarnieBonusView::Run(); }},
     {13, [] { SupermarketBonusView::Run(); }},
