@@ -74,6 +74,13 @@ constexpr BuiltGame kBuiltGames[] = {
 
 bool BonusFactory::isBonusId(int bonusId) { return (bonusId >= 0 && bonusId <= 15) || bonusId == 1000 || bonusId == 1001; }
 
+bool BonusFactory::isBuilt(int bonusId) {
+    for (const BuiltGame& built : kBuiltGames) {
+        if (built.bonusId == bonusId) return true;
+    }
+    return false;
+}
+
 void BonusFactory::load(int bonusId) {
     if (!isBonusId(bonusId)) {
         logx::warn("error bonusId while create bonus loading object, bonusId:%d", bonusId);
