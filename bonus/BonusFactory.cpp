@@ -1,5 +1,6 @@
 #include "bonus/BonusFactory.h"
 
+#include "bonus/aquarium/AquariumBonusView.h"
 #include "bonus/blackmarket/BlackmarketBonusView.h"
 #include "bonus/carnie/CarnieBonusView.h"
 #include "bonus/casino/CasinoBonusView.h"
@@ -7,6 +8,7 @@
 #include "bonus/cinema/CinemaBonusView.h"
 #include "bonus/circus/CircusBonusView.h"
 #include "bonus/cruise/CruiseShipBonusView.h"
+#include "bonus/fruit/FruitBonusView.h"
 #include "bonus/garden/GardenBonusView.h"
 #include "bonus/gymnasium/GymnasiumBonusView.h"
 #include "bonus/nightclub/NightClubBonusView.h"
@@ -56,11 +58,13 @@ struct BuiltGame {
 constexpr BuiltGame kBuiltGames[] = {
     {0, [] { CircusBonusView::Run(); }},
     {2, [] { CinemaBonusView::Run(); }},
+    {3, [] { FruitBonusView::Run(); }},
     {4, [] { NightClubBonusView::Run(); }},
     {5, [] { GymnasiumBonusView::Run(); }},
     {6, [] { CasinoBonusView::Run(); }},
     {7, [] { WineBarBonusView::Run(); }},
     {9, [] { NinjaBonusView::Run(); }},
+    {10, [] { AquariumBonusView::Run(); }},
     {11, [] { CruiseShipBonusView::Run(); }},
     {12, [] { CarnieBonusView::Run(); }},
     {13, [] { SupermarketBonusView::Run(); }},
@@ -73,6 +77,13 @@ constexpr BuiltGame kBuiltGames[] = {
 }  // namespace
 
 bool BonusFactory::isBonusId(int bonusId) { return (bonusId >= 0 && bonusId <= 15) || bonusId == 1000 || bonusId == 1001; }
+
+bool BonusFactory::isBuilt(int bonusId) {
+    for (const BuiltGame& built : kBuiltGames) {
+        if (built.bonusId == bonusId) return true;
+    }
+    return false;
+}
 
 void BonusFactory::load(int bonusId) {
     if (!isBonusId(bonusId)) {

@@ -104,11 +104,13 @@ ScriptMaker scriptMaker(int venue) {
     switch (venue) {
         case 0: return &SpinEngine::circusScript;
         case 2: return &SpinEngine::cinemaScript;
+        case 3: return &SpinEngine::fruitScript;
         case 4: return &SpinEngine::nightclubScript;
         case 5: return &SpinEngine::gymnasiumScript;
         case 6: return &SpinEngine::cardScript;
         case 7: return &SpinEngine::wineBarScript;
         case 9: return &SpinEngine::ninjaScript;
+        case 10: return &SpinEngine::aquariumScript;
         case 11: return &SpinEngine::cruiseScript;
         case 12: return &SpinEngine::carnieScript;
         case 13: return &SpinEngine::supermarketScript;

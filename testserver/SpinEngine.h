@@ -88,6 +88,12 @@ public:
     std::vector<std::vector<std::int32_t>> cinemaScript(std::int32_t toWin);
     std::vector<std::vector<std::int32_t>> wineBarScript(std::int32_t toWin);
     std::vector<std::vector<std::int32_t>> wheelScript(std::int32_t toWin, int segments);
+    // The aquarium: four lists of 6, 5, 4 and 3 prizes; the first of each is the tapped fish's, and
+    // those four make toWin.
+    std::vector<std::vector<std::int32_t>> aquariumScript(std::int32_t toWin);
+    // The fruit stand: results in tap order (coins, a multiplier written negative, 0 a bad fruit) that
+    // end at the third 0 or the list's last within sixteen taps, coins times multiplier toWin.
+    std::vector<std::vector<std::int32_t>> fruitScript(std::int32_t toWin);
     std::int64_t next(std::int64_t bound);
 
     // Pays a drawn or scenario grid: the grid is sent as the reels will show it (big icons grown)
