@@ -6,6 +6,7 @@
 #include "bonus/champion/Champion00BonusView.h"
 #include "bonus/circus/CircusBonusView.h"
 #include "bonus/cruise/CruiseShipBonusView.h"
+#include "bonus/egypt/EgyptBonusView.h"
 #include "bonus/garden/GardenBonusView.h"
 #include "bonus/gymnasium/GymnasiumBonusView.h"
 #include "bonus/nightclub/NightClubBonusView.h"
@@ -56,6 +57,7 @@ constexpr BuiltGame kBuiltGames[] = {
     {4, [] { NightClubBonusView::Run(); }},
     {5, [] { GymnasiumBonusView::Run(); }},
     {6, [] { CasinoBonusView::Run(); }},
+    {8, [] { EgyptBonusView::Run(); }},
     {9, [] { NinjaBonusView::Run(); }},
     {11, [] { CruiseShipBonusView::Run(); }},
     {12, [] { CarnieBonusView::Run(); }},

@@ -83,6 +83,11 @@ public:
     // The tournament rocks: up to eight kinds (0 nothing, 1 mine, 2 gold, 3 gem) and the four kinds'
     // values; the rocks' values add up to toWin whatever order they break in.
     std::vector<std::vector<std::int32_t>> championScript(std::int32_t toWin);
+    // The Egypt catch game: [the bomb's 0 and the values of kinds 1 to 3], then six rows of two to
+    // four kinds, a bomb in one of the last two. The player's caught total is what is paid:
+    // egyptPay gives it when it is a whole number from 0 to toWin, else nothing.
+    std::vector<std::vector<std::int32_t>> egyptScript(std::int32_t toWin);
+    static std::optional<std::int32_t> egyptPay(double claim, std::int32_t toWin);
     std::int64_t next(std::int64_t bound);
 
     // Pays a drawn or scenario grid: the grid is sent as the reels will show it (big icons grown)
