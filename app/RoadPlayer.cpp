@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <utility>
 
+#include "app/EgyptPlayer.h"
 #include "app/RoadObserver.h"
 #include "bonus/BonusOver.h"
 #include "bonus/casino/CasinoBonusView.h"
+#include "bonus/egypt/EgyptBonusView.h"
 #include "bonus/over/CasinoBonusOver.h"
 #include "core/data/Constant.h"
 #include "core/data/UserData.h"
@@ -488,6 +490,8 @@ RoadPlayer::Outcome RoadPlayer::bonus(bool last, bool settle) {
     bool shown = false;  // the game's own scene ran
     const double end = now() + kBonusLimit;
     double nextTap = now();
+    // The catch game is steered every frame instead.
+    EgyptPlayer catcher(sink_);
     // The game has ended once the machine runs again with no game over it.
     while (RoadObserver::bonusOnScreen() != nullptr || RoadObserver::machineOnScreen() == nullptr) {
         if (now() >= end) return "the bonus game did not end within " + seconds(kBonusLimit);
@@ -497,7 +501,9 @@ RoadPlayer::Outcome RoadPlayer::bonus(bool last, bool settle) {
                 auto* over = dynamic_cast<BonusOver*>(node);
                 if (over != nullptr && over->isShown()) result = over->getName() + " " + over->labelText();
             });
-            if (now() >= nextTap - 1e-9) {
+            if (auto* egypt = dynamic_cast<EgyptBonusView*>(view)) {
+                catcher.steer(egypt);
+            } else if (now() >= nextTap - 1e-9) {
                 nextTap = now() + kBonusTapPeriod;
                 if (engine::MenuItem* item = liveItem(view, last)) {
                     sink_("bonus tap: " + pathBelow(item, view));
@@ -507,6 +513,7 @@ RoadPlayer::Outcome RoadPlayer::bonus(bool last, bool settle) {
         }
         if (!frame()) return std::nullopt;
     }
+    catcher.lift();
     if (!shown) sink_("bonus: refused before the game showed");
     sink_(result.empty() ? "bonus result: none" : "bonus result: " + result);
     if (server_ == nullptr) return std::nullopt;

@@ -9,6 +9,7 @@
 #include "bonus/circus/CircusBonusView.h"
 #include "bonus/cruise/CruiseShipBonusView.h"
 #include "bonus/fruit/FruitBonusView.h"
+#include "bonus/egypt/EgyptBonusView.h"
 #include "bonus/garden/GardenBonusView.h"
 #include "bonus/gymnasium/GymnasiumBonusView.h"
 #include "bonus/nightclub/NightClubBonusView.h"
@@ -63,6 +64,7 @@ constexpr BuiltGame kBuiltGames[] = {
     {5, [] { GymnasiumBonusView::Run(); }},
     {6, [] { CasinoBonusView::Run(); }},
     {7, [] { WineBarBonusView::Run(); }},
+    {8, [] { EgyptBonusView::Run(); }},
     {9, [] { NinjaBonusView::Run(); }},
     {10, [] { AquariumBonusView::Run(); }},
     {11, [] { CruiseShipBonusView::Run(); }},

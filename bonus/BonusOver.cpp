@@ -89,7 +89,9 @@ void BonusOver::showMsg(int value) {
             close();
         };
     }
-    runAction(DynamicNumber<int>::create(kCountTime, 0, value, [this](int step) { setText(Utils::formatNumber(step)); }));
+    // The count ends on the value, also on a value of 0, whose count has no step.
+    runAction(DynamicNumber<int>::create(kCountTime, 0, value, [this](int step) { setText(Utils::formatNumber(step)); },
+                                         [this] { setText(Utils::formatNumber(value_)); }));
     runAction(DelayCallFunc::create(kCloseTime, [this] {
         unregisterListener();
         close();

@@ -109,6 +109,7 @@ ScriptMaker scriptMaker(int venue) {
         case 5: return &SpinEngine::gymnasiumScript;
         case 6: return &SpinEngine::cardScript;
         case 7: return &SpinEngine::wineBarScript;
+        case 8: return &SpinEngine::egyptScript;
         case 9: return &SpinEngine::ninjaScript;
         case 10: return &SpinEngine::aquariumScript;
         case 11: return &SpinEngine::cruiseScript;
@@ -382,10 +383,17 @@ Reply bonusClick(GameState&, Request& request) {
     const PendingBonus bonus = *a.bonus;
     a.bonus.reset();
     if (bonus.unconfirmed) return records::simple(false, 0, a.gold);
-    a.gold += bonus.toWin;
+    std::int32_t paid = bonus.toWin;
+    // The Egypt game names its own catch, capped at the win.
+    if (bonus.venue == 8) {
+        const auto claim = SpinEngine::egyptPay(in.dnum1, bonus.toWin);
+        if (!claim) return records::simple(false, 0, a.gold);
+        paid = *claim;
+    }
+    a.gold += paid;
     FreeSpins& fs = a.freeSpins[bonus.venue];
-    if (fs.left > 0) fs.totalWin += bonus.toWin;
-    return records::simple(true, bonus.toWin, a.gold, fs.left > 0 ? fs.totalWin : 0);
+    if (fs.left > 0) fs.totalWin += paid;
+    return records::simple(true, paid, a.gold, fs.left > 0 ? fs.totalWin : 0);
 }
 
 Reply confirm(GameState&, Request& request) {

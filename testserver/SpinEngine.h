@@ -94,6 +94,11 @@ public:
     // The fruit stand: results in tap order (coins, a multiplier written negative, 0 a bad fruit) that
     // end at the third 0 or the list's last within sixteen taps, coins times multiplier toWin.
     std::vector<std::vector<std::int32_t>> fruitScript(std::int32_t toWin);
+    // The Egypt catch game: [the bomb's 0 and the values of kinds 1 to 3], then six rows of two to
+    // four kinds, a bomb in one of the last two. The player's caught total is what is paid:
+    // egyptPay gives it when it is a whole number from 0 to toWin, else nothing.
+    std::vector<std::vector<std::int32_t>> egyptScript(std::int32_t toWin);
+    static std::optional<std::int32_t> egyptPay(double claim, std::int32_t toWin);
     std::int64_t next(std::int64_t bound);
 
     // Pays a drawn or scenario grid: the grid is sent as the reels will show it (big icons grown)

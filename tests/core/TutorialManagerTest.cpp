@@ -4,7 +4,14 @@
 #include <string>
 
 #include "core/data/UserData.h"
+#include "core/screen/ScreenAdapter.h"
+#include "core/tutorial/TutorialEgyptBonus.h"
 #include "core/tutorial/TutorialManager.h"
+#include "platform/director/Director.h"
+#include "platform/events/EventDispatcher.h"
+#include "platform/events/EventListener.h"
+#include "platform/scene/Sprite.h"
+#include "platform/testing/EngineDriver.h"
 #include "platform/files/FileUtils.h"
 #include "platform/scene/Node.h"
 #include "platform/store/KeyValueStore.h"
@@ -71,6 +78,66 @@ TEST_F(TutorialManagerTest, AnAccountThatHasPlayedStartsPastTheMapAndMachineStep
         EXPECT_EQ(tutorial->isDone(1), c.machineDone);
         EXPECT_EQ(tutorial->isDone(2), c.thirdDone);
     }
+}
+
+TEST_F(TutorialManagerTest, TheEgyptStepSwallowsTouchesOffItsSpotAndStaysUntilTheGameRemovesIt) {
+    namespace t = engine::testing;
+    t::touchDown(engine::Vec2(1, 1));  // a GL view for the touches and the anchors
+    t::touchUp(engine::Vec2(1, 1));
+    ScreenAdapter::InitAdaptingResolution();
+    TutorialManager* tutorial = relaunch();
+    EXPECT_EQ(TutorialManager::_showPos[5], ScreenAdapter::detail::s_bottom + engine::Vec2(0, 113));
+
+    // What the game below gets.
+    int reached = 0;
+    auto* below = engine::EventListenerTouchOneByOne::create();
+    below->onTouchBegan = [&reached](engine::Touch*, engine::Event*) { return ++reached > 0; };
+    scene->getEventDispatcher()->addEventListenerWithSceneGraphPriority(below, scene);
+
+    int done = 0;
+    tutorial->show(scene, 5, [&done] { ++done; });
+    auto* layer = dynamic_cast<TutorialEgyptBonus*>(scene->getChildByName("TutorialEgyptBonus"));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getLocalZOrder(), 10000);
+    EXPECT_TRUE(tutorial->running);
+    EXPECT_EQ(tutorial->currentLayer(), layer);
+    EXPECT_EQ(stored(), "000001");
+    const engine::Vec2 spot = TutorialManager::_showPos[5];
+
+    // While the hole closes even a touch on the spot stops at the layer.
+    t::stepSeconds(0.5);
+    t::tap(spot);
+    EXPECT_EQ(reached, 0);
+    t::stepSeconds(0.55);
+    ASSERT_TRUE(layer->isActive());
+    EXPECT_FLOAT_EQ(layer->getSpot()->getScale(), 3.3f);
+    EXPECT_EQ(layer->getSpot()->getPosition(), spot);
+    EXPECT_EQ(layer->getInfo()->getPosition(), spot + engine::Vec2(0, 120));
+    EXPECT_EQ(layer->getTapStart()->getPosition(), spot + engine::Vec2(0, 250));
+
+    // Then the spot lets its touch through; other touches stop, and the forced step stays.
+    t::tap(spot);
+    EXPECT_EQ(reached, 1);
+    t::tap(spot + engine::Vec2(300, 200));
+    t::stepFrames(2);
+    EXPECT_EQ(reached, 1);
+    EXPECT_EQ(scene->getChildByName("TutorialEgyptBonus"), layer);
+    EXPECT_EQ(done, 0);
+
+    tutorial->removeCurrentTutorial();
+    t::stepFrames(1);
+    EXPECT_EQ(scene->getChildByName("TutorialEgyptBonus"), nullptr);
+    EXPECT_FALSE(tutorial->running);
+    EXPECT_EQ(tutorial->currentLayer(), nullptr);
+    EXPECT_EQ(done, 1);
+    tutorial->removeCurrentTutorial();
+    EXPECT_EQ(done, 1) << "once";
+    t::tap(spot + engine::Vec2(300, 200));
+    EXPECT_EQ(reached, 2);
+
+    tutorial->show(scene, 5, [&done] { ++done; });
+    EXPECT_EQ(scene->getChildByName("TutorialEgyptBonus"), nullptr) << "a step shows once";
+    EXPECT_FALSE(tutorial->running);
 }
 
 }  // namespace

@@ -370,7 +370,8 @@ TEST_F(MachineRepliesTest, BonusGamesServeOnlyTheBonusWonInTheirVenue) {
     auto bonus = call<dao::BonusResponse>("bonus/enter", h, wire::simple(8));
     ASSERT_TRUE(bonus.succeed);
     EXPECT_EQ(bonus.bonusSceneID, 8);
-    auto click = call<dao::SimpleResponse>("bonus/click", h, wire::simple(8, "END"));
+    // The Egypt game names its catch.
+    auto click = call<dao::SimpleResponse>("bonus/click", h, wire::simple(8, "END", 0, 0, 0, bonus.bonusToWin));
     EXPECT_TRUE(click.succeed);
     EXPECT_EQ(click.inum1, bonus.bonusToWin);
 }

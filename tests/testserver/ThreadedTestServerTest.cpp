@@ -374,29 +374,26 @@ TEST(ThreadedTestServerSeedTest, SameSeedGivesSameSpins) {
     EXPECT_NE(spinsWithSeed(12), first);
 }
 
-TEST_F(ThreadedTestServerTest, ForcedBonusGivesAScriptThatPaysWhatItPromised) {
+TEST_F(ThreadedTestServerTest, ForcedBonusGivesAScriptAndPaysWhatTheServerPromised) {
     const RequestHeader h = login();
-    ASSERT_TRUE(server.scenario().force("game/spin", 1, 8, testserver::Forced::Bonus));
-    auto spin = call<dao::SpinResponse>("game/spin", h, wire::simple(8, "", 0, 0, 100));
+    ASSERT_TRUE(server.scenario().force("game/spin", 1, 0, testserver::Forced::Bonus));
+    auto spin = call<dao::SpinResponse>("game/spin", h, wire::simple(0, "", 0, 0, 100));
     ASSERT_EQ(spin.bonusTimes, 1);
-    EXPECT_EQ(spin.bonusSceneID, 8);
+    EXPECT_EQ(spin.bonusSceneID, 0);
 
-    auto entry = call<dao::EnterGameResponse>("game/entry", h, wire::simple(8));
+    auto entry = call<dao::EnterGameResponse>("game/entry", h, wire::simple(0));
     EXPECT_TRUE(entry.hasBonus);
-    auto bonus = call<dao::BonusResponse>("bonus/enter", h, wire::simple(8));
+    auto bonus = call<dao::BonusResponse>("bonus/enter", h, wire::simple(0));
     ASSERT_TRUE(bonus.succeed);
     ASSERT_FALSE(bonus.bonusInfo.empty());
-    std::int64_t picked = 0;
-    for (int v : bonus.bonusInfo[0]) picked += v;
-    EXPECT_EQ(picked, bonus.bonusToWin);
     EXPECT_EQ(entry.bonusNotGet, 0) << "the open round is not owed on top of its own pay-out";
 
     // The server pays its own amount, whatever the client claims.
-    auto click = call<dao::SimpleResponse>("bonus/click", h, wire::simple(8, "END", 0, 0, 0, 1.0));
+    auto click = call<dao::SimpleResponse>("bonus/click", h, wire::simple(0, "END", 0, 0, 0, 1.0));
     EXPECT_TRUE(click.succeed);
     EXPECT_EQ(click.inum1, bonus.bonusToWin);
     EXPECT_DOUBLE_EQ(click.dnum1, spin.gold + bonus.bonusToWin);
-    EXPECT_FALSE(call<dao::SimpleResponse>("bonus/click", h, wire::simple(8, "END")).succeed);
+    EXPECT_FALSE(call<dao::SimpleResponse>("bonus/click", h, wire::simple(0, "END")).succeed);
 }
 
 TEST_F(ThreadedTestServerTest, FreeSpinsAreWonThenPlayedWithoutABet) {
