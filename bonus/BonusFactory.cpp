@@ -1,5 +1,6 @@
 #include "bonus/BonusFactory.h"
 
+#include "bonus/arcade/ArcadeBonusView.h"
 #include "bonus/blackmarket/BlackmarketBonusView.h"
 #include "bonus/carnie/CarnieBonusView.h"
 #include "bonus/casino/CasinoBonusView.h"
@@ -53,6 +54,7 @@ struct BuiltGame {
 };
 constexpr BuiltGame kBuiltGames[] = {
     {0, [] { CircusBonusView::Run(); }},
+    {1, [] { ArcadeBonusView::Run(); }},
     {4, [] { NightClubBonusView::Run(); }},
     {5, [] { GymnasiumBonusView::Run(); }},
     {6, [] { CasinoBonusView::Run(); }},

@@ -103,6 +103,7 @@ using ScriptMaker = std::vector<std::vector<std::int32_t>> (SpinEngine::*)(std::
 ScriptMaker scriptMaker(int venue) {
     switch (venue) {
         case 0: return &SpinEngine::circusScript;
+        case 1: return &SpinEngine::arcadeScript;
         case 4: return &SpinEngine::nightclubScript;
         case 5: return &SpinEngine::gymnasiumScript;
         case 6: return &SpinEngine::cardScript;

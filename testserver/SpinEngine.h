@@ -83,6 +83,9 @@ public:
     // The tournament rocks: up to eight kinds (0 nothing, 1 mine, 2 gold, 3 gem) and the four kinds'
     // values; the rocks' values add up to toWin whatever order they break in.
     std::vector<std::vector<std::int32_t>> championScript(std::int32_t toWin);
+    // The arcade cannon: five values in firing order, coins (1 or more) or a multiplier (below 1,
+    // written negative); the coins times the multipliers make toWin.
+    std::vector<std::vector<std::int32_t>> arcadeScript(std::int32_t toWin);
     std::int64_t next(std::int64_t bound);
 
     // Pays a drawn or scenario grid: the grid is sent as the reels will show it (big icons grown)

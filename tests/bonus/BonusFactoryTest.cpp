@@ -35,7 +35,7 @@ TEST_F(BonusFactoryTest, UnknownIdsAreLoggedAndTheMachineStays) {
 }
 
 TEST_F(BonusFactoryTest, AGameNotBuiltYetSaysSoAndFadesBackToTheMachine) {
-    for (int id : {1}) {
+    for (int id : {3}) {
         SCOPED_TRACE(id);
         engine::SystemLog::takeCaptured();
         BonusFactory::load(id);
