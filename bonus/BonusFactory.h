@@ -10,6 +10,4 @@ public:
     // Ids 0 to 15 have a game each; 1000 and 1001 share the tournament game. Others are logged.
     static void load(int bonusId);
     static bool isBonusId(int bonusId);
-    // True when the id's game is built; the others get the stand-in.
-    static bool isBuilt(int bonusId);
 };

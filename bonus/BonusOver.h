@@ -85,6 +85,7 @@ protected:
     // The label's text (fitted where the look gives a width), and the view's close callback.
     void setText(const std::string& text);
     void close();
+    engine::SkeletonAnimation* skeleton() const { return skeleton_; }
 
 private:
     const BonusOverLook& look_;

@@ -103,6 +103,7 @@ using ScriptMaker = std::vector<std::vector<std::int32_t>> (SpinEngine::*)(std::
 ScriptMaker scriptMaker(int venue) {
     switch (venue) {
         case 0: return &SpinEngine::circusScript;
+        case 1: return &SpinEngine::arcadeScript;
         case 2: return &SpinEngine::cinemaScript;
         case 3: return &SpinEngine::fruitScript;
         case 4: return &SpinEngine::nightclubScript;

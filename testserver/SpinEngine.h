@@ -83,6 +83,9 @@ public:
     // The tournament rocks: up to eight kinds (0 nothing, 1 mine, 2 gold, 3 gem) and the four kinds'
     // values; the rocks' values add up to toWin whatever order they break in.
     std::vector<std::vector<std::int32_t>> championScript(std::int32_t toWin);
+    // The arcade cannon: five values in firing order, coins (1 or more) or a multiplier (below 1,
+    // written negative); the coins times the multipliers make toWin.
+    std::vector<std::vector<std::int32_t>> arcadeScript(std::int32_t toWin);
     // The cinema's and the wine bar's wheels: [coins, -multiplier], then the coin wheel's and the
     // multiplier wheel's values (6 each, or 20), coins times multiplier making toWin.
     std::vector<std::vector<std::int32_t>> cinemaScript(std::int32_t toWin);

@@ -34,20 +34,4 @@ TEST_F(BonusFactoryTest, UnknownIdsAreLoggedAndTheMachineStays) {
     }
 }
 
-TEST_F(BonusFactoryTest, AGameNotBuiltYetSaysSoAndFadesBackToTheMachine) {
-    for (int id : {1}) {
-        SCOPED_TRACE(id);
-        engine::SystemLog::takeCaptured();
-        BonusFactory::load(id);
-        t::stepFrames(2);
-        EXPECT_TRUE(logged("the bonus game " + std::to_string(id) + " is not available yet"));
-        EXPECT_NE(engine::Director::getInstance()->getRunningScene(), scene);
-        t::stepSeconds(0.7);
-        EXPECT_NE(engine::Director::getInstance()->getRunningScene(), scene) << "still fading";
-        t::stepSeconds(0.2);
-        EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), scene);
-        EXPECT_EQ(engine::Director::getInstance()->getSceneCount(), 1u);
-    }
-}
-
 }  // namespace

@@ -84,17 +84,6 @@ TEST_F(NavigationTest, SecondWorldFallsBackToTheFirstWhileNotInstalled) {
     }
 }
 
-// A bonus id whose game is not built yet, which the factory's stand-in plays.
-std::optional<int> pendingBonusId() {
-    for (int id = 0; id <= 15; ++id) {
-        if (!BonusFactory::isBuilt(id)) return id;
-    }
-    for (int id : {1000, 1001}) {
-        if (!BonusFactory::isBuilt(id)) return id;
-    }
-    return std::nullopt;
-}
-
 TEST_F(NavigationTest, PlaceIdsDispatchToTheirKind) {
     struct Case {
         int placeId;
@@ -106,12 +95,10 @@ TEST_F(NavigationTest, PlaceIdsDispatchToTheirKind) {
         {5, Kind::LUMENVALE, 0, "LumenValeLoading"},
         {0, Kind::LUMENVALE, 0, "LumenValeLoading"},
         {10000, Kind::MISSION, 10000, ""},
-        {30000 + pendingBonusId().value_or(0), Kind::BONUS_GAME, 10000, "PendingBonusGame"},  // over the place it keeps
         {40002, Kind::MINI_GAME, 10000, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.placeId);
-        if (c.kind == Kind::BONUS_GAME && !pendingBonusId()) continue;  // every game is built
         engine::testing::stepFrames(1);
         const std::string before = runningRoot();
         GameManager::gotoPlace(c.placeId);
@@ -134,19 +121,17 @@ TEST_F(NavigationTest, PreviousPlaceRightAfterStartUpIsTheWorldMap) {
     EXPECT_EQ(UserData::prevPlaceId, 20003);
 }
 
-TEST_F(NavigationTest, ABonusGameRunsOverTheMachineAndGivesItBack) {
-    const std::optional<int> pending = pendingBonusId();
-    if (!pending) GTEST_SKIP() << "every bonus game is built";
+TEST_F(NavigationTest, ABonusGameRunsOverTheMachineAndKeepsItsPlace) {
     GameManager::_placeType = Kind::GAME_SCENE;
     UserData::placeId = 20003;
-    engine::Scene* machine = engine::Director::getInstance()->getRunningScene();
-    GameManager::gotoBonusGame(*pending);
-    EXPECT_EQ(runningRoot(), "PendingBonusGame");
+    const auto games = GameManager::scenes.bonusGame;
+    int started = -1;
+    GameManager::scenes.bonusGame = [&started](int id) { started = id; };
+    GameManager::gotoBonusGame(3);
+    GameManager::scenes.bonusGame = games;
+    EXPECT_EQ(started, 3);
     EXPECT_EQ(GameManager::_placeType, Kind::BONUS_GAME);
     EXPECT_EQ(UserData::placeId, 20003);
-    engine::testing::stepSeconds(1.0);
-    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), machine);
-    EXPECT_EQ(engine::Director::getInstance()->getSceneCount(), 1u);
 }
 
 // Neither an id that names no venue nor a venue whose machine is not assembled yet is entered: the
