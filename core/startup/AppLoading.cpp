@@ -129,11 +129,9 @@ bool AppLoading::init() {
 
     GeneralDialogManager::setParent(this);
     GeneralDialogManager::updateDialog();
-    // Every start-up, a re-login included, gets a new top bar and fly layer.
-    runAction(DelayFrame::create(1, [] {
-        TopPanel::destroyInstance();
-        AllFlyingManager::destroyInstance();
-    }));
+    // Every start-up, a re-login included, gets a new top bar and fly layer. The old ones go a frame
+    // later, out of whatever callback of theirs may have started this scene.
+    runAction(DelayFrame::create(1, [this] { dropOldBars(); }));
     buildFeedbackButton();
     if (!AppDelegate::debugText.empty()) {
         const std::string font = StringsManager::getInstance()->getString("system_word_font", "Arial");
@@ -291,6 +289,9 @@ void AppLoading::onCheckUrlsEnded(const std::string& root) {
 }
 
 void AppLoading::onUserLoginFinished(int, void*) {
+    // A reply quicker than the frame that drops the old top bar and fly layer drops them here: what
+    // follows builds the new ones, which that frame must not take away.
+    dropOldBars();
     startSalesStep();
     SlotHelper::initDataAnalysis(std::to_string(UserData::uid));
     FacebookFriendManager::getInstance()->initFriendInf();
@@ -304,6 +305,13 @@ void AppLoading::onUserLoginFinished(int, void*) {
     // upload (or the last resource stages) is still under way, they are ready when `loadEnded`
     // asks for them (which they already are when it ran just now).
     TopPanel::getInstance();
+}
+
+void AppLoading::dropOldBars() {
+    if (oldBarsDropped_) return;
+    oldBarsDropped_ = true;
+    TopPanel::destroyInstance();
+    AllFlyingManager::destroyInstance();
 }
 
 void AppLoading::startSalesStep() {

@@ -53,11 +53,14 @@ private:
     void probe(int seconds);
     void startSalesStep();
     void onUpdateDialogClosed(const std::string& offeredVersion);
+    // Lets go of the top bar and fly layer of the previous start-up, once.
+    void dropOldBars();
 
     engine::Label* statusLabel_ = nullptr;
     engine::ProgressTimer* progressBar_ = nullptr;
     bool salesDone = false;
     bool skipPending = true;
+    bool oldBarsDropped_ = false;
     // The server roots of the version reply, probed again on Retry.
     std::vector<std::string> entrys_;
 };

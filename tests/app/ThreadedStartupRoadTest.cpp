@@ -24,6 +24,7 @@
 #include "platform/events/EventDispatcher.h"
 #include "platform/files/DiskWrites.h"
 #include "platform/scene/Scene.h"
+#include "platform/scheduler/WorkInFlight.h"
 #include "platform/testing/DiskFaults.h"
 #include "platform/textures/AssetPolicy.h"
 #include "net/download/SourceManager.h"
@@ -109,6 +110,28 @@ TEST_F(StartupRoadTest, RoadShowsTheStatusTextsInOrderAndOpensTheWorldMap) {
     EXPECT_EQ(server.journal().count("login"), 1u);
     EXPECT_EQ(NetworkHelper::Impl->root(), server.root());
     EXPECT_EQ(NetworkHelper::BgClient->root(), server.root());
+}
+
+// Stepped as a fast run steps, each frame only once the network is idle, the login reply comes
+// in the frame that lets go of the previous start-up's top bar. The bar the login builds is the
+// one the world map shows: it is neither dropped by that frame nor built a second time.
+TEST_F(StartupRoadTest, TopBarBuiltAtTheLoginIsTheOneTheWorldMapShows) {
+    launch();
+    const auto limit = std::chrono::steady_clock::now() + 20s;
+    TopPanel* atLogin = nullptr;
+    bool loginSeen = false;
+    while (!observer->worldMapShown() && std::chrono::steady_clock::now() < limit) {
+        ASSERT_TRUE(engine::WorkInFlight::waitUntilIdle(limit));
+        step();
+        if (!loginSeen && UserData::isLogin) {
+            loginSeen = true;
+            atLogin = TopPanel::peekInstance();
+            ASSERT_NE(atLogin, nullptr) << "the frame of the login reply dropped the top bar it built";
+            ASSERT_NE(AllFlyingManager::peekInstance(), nullptr);
+        }
+    }
+    ASSERT_TRUE(observer->worldMapShown());
+    EXPECT_EQ(TopPanel::peekInstance(), atLogin);
 }
 
 // The server never learns a uuid the device could forget. With the store unable to sync, a new
