@@ -37,9 +37,13 @@ void IHandler::doRetry(const Request& p) { doSend(p, true); }
 void IHandler::onRequest(const Request& /*p*/) {}
 
 void IHandler::onResponse(const Request& p) {
-    if (answered(*p) && !p->replyBytes.empty()) {
-        onMessage(p);
-        return;
+    if (answered(*p)) {
+        if (!p->replyBytes.empty()) {
+            onMessage(p);
+            return;
+        }
+        // The server said "OK" and sent nothing: a reply the game cannot read, like a garbled one.
+        logx::error("reply of %s is empty", p->urlPath.c_str());
     }
     if (!p->silent) {
         onError(p, ErrorType(p->curlCode, p->httpCode));

@@ -166,10 +166,7 @@ TEST_F(AutoSpinServerTest, ASpoiltSpinReplyNeverStrandsTheMachine) {
             logged = logged || record.priority >= engine::SystemLog::Priority::Error;
         }
         engine::SystemLog::setCapturing(false);
-        // The empty reply is tried again by the connection itself, which says nothing of it.
-        if (spoil != Spoil::empty) {
-            EXPECT_TRUE(logged);
-        }
+        EXPECT_TRUE(logged);
         GameBaseControl* now = RoadObserver::machineOnScreen();
         EXPECT_TRUE(now->view->spinButton->isEnabled());
         ASSERT_TRUE(stepUntil([&] {
