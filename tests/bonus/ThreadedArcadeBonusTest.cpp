@@ -85,21 +85,10 @@ TEST_F(ThreadedArcadeBonusTest, ScriptsWithFewerThanFiveValuesAreRefusedAndTheOt
         {"five values", {{100, 200, -2, 300, 400}}, nullptr},
         {"six values and a second list", {{1, 2, 3, 4, 5, 6}, {7}}, nullptr},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        open(c.script, 600);
-        if (c.refusal) {
-            expectRefused(c.refusal);
-            continue;
-        }
-        ArcadeBonusView* view = start();
-        ASSERT_NE(view, nullptr);
-        EXPECT_FALSE(view->isReturned());
-        EXPECT_EQ(engine::Director::getInstance()->getSceneCount(), 2u);
+    expectRefusedOrPlays(cases, 600, [](ArcadeBonusView* view) {
+        expectOverTheMachine(view);
         EXPECT_EQ(view->cannon()->shellsLoaded(), 1) << "the first shell loads as the curtain opens";
-        engine::Director::getInstance()->popToRootScene();
-        t::stepFrames(2);
-    }
+    });
 }
 
 TEST_F(ThreadedArcadeBonusTest, MonstersLoopOutOfStepInTheirKindsAtTheirPlaces) {

@@ -42,20 +42,7 @@ TEST_F(ThreadedCarnieBonusTest, ScriptsOfAnotherShapeAreRefusedAndTheOthersPlay)
         {"one list", {fit[0]}, "it holds 1 lists, not 2"},
         {"two lists of ten", fit, nullptr},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        open(c.script, 600);
-        if (c.refusal) {
-            expectRefused(c.refusal);
-            continue;
-        }
-        CarnieBonusView* view = start();
-        ASSERT_NE(view, nullptr);
-        EXPECT_FALSE(view->isReturned());
-        EXPECT_EQ(engine::Director::getInstance()->getSceneCount(), 2u);
-        engine::Director::getInstance()->popToRootScene();
-        t::stepFrames(2);
-    }
+    expectRefusedOrPlays(cases, 600, expectOverTheMachine);
 }
 
 TEST_F(ThreadedCarnieBonusTest, RingsShowTheScriptInTapOrderUntilTheSecondMiss) {

@@ -82,20 +82,7 @@ TEST_F(ThreadedCinemaBonusTest, ShortScriptsAreRefusedAndLongerOnesPlay) {
         {"five multipliers", {good[0], good[1], {-3, -1, -2, -4, -5}}, "list 2 holds 5 values, not at least 6"},
         {"longer lists", {{500, -3, 9}, {1, 2, 3, 4, 5, 6, 500}, {-3, -1, -2, -4, -5, -6, -7}, {1}}, nullptr},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        open(c.script, 1500);
-        if (c.refusal) {
-            expectRefused(c.refusal);
-            continue;
-        }
-        CinemaBonusView* view = start();
-        ASSERT_NE(view, nullptr);
-        EXPECT_FALSE(view->isReturned());
-        EXPECT_TRUE(view->spinButton()->isEnabled());
-        engine::Director::getInstance()->popToRootScene();
-        t::stepFrames(2);
-    }
+    expectRefusedOrPlays(cases, 1500, [](CinemaBonusView* view) { EXPECT_TRUE(view->spinButton()->isEnabled()); });
 }
 
 TEST_F(ThreadedCinemaBonusTest, TheExampleStopsBothWheelsOnTheirThirdSegmentAndPaysTheServersWin) {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,6 @@
 #include "bonus/over/CruiseShipBonusOver.h"
 #include "core/text/TextSprite.h"
 #include "core/widgets/ITurnplate.h"
-#include "platform/audio/AudioLog.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Sprite.h"
@@ -34,20 +32,6 @@ std::vector<std::int32_t> labels() {
 }
 
 Script cruise(std::vector<std::int32_t> outcomes, std::vector<std::int32_t> coins) { return {outcomes, coins, labels()}; }
-
-// The keys of the effects played since the last call, in order.
-std::vector<std::string> playedKeys() {
-    std::map<std::string, std::string> names;
-    for (const auto& [name, entry] : MusicPlayer::getInstance()->getSounds()) names[entry.path] = name;
-    std::vector<std::string> keys;
-    const std::string prefix = "effect.play ";
-    for (const std::string& line : engine::AudioLog::take()) {
-        if (line.rfind(prefix, 0) != 0) continue;
-        const std::string path = line.substr(prefix.size(), line.find(' ', prefix.size()) - prefix.size());
-        keys.push_back(names.count(path) ? names[path] : path);
-    }
-    return keys;
-}
 
 double now() { return engine::Director::getInstance()->getTotalTime(); }
 
@@ -99,20 +83,7 @@ TEST_F(ThreadedCruiseBonusTest, ScriptsItCannotPlayToTheEndAreRefusedAndTheOther
         {"outcomes that end at the third battery", cruise({0, 0, 0}, coins), nullptr},
         {"longer lists", {{0, 0, 0, 1, 1, 1, 1, 1, 1, 1}, {1, 2, 3, 4, 5}, longLabels}, nullptr},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        open(c.script, 800);
-        if (c.refusal) {
-            expectRefused(c.refusal);
-            continue;
-        }
-        CruiseShipBonusView* view = start();
-        ASSERT_NE(view, nullptr);
-        EXPECT_FALSE(view->isReturned());
-        EXPECT_TRUE(view->gate(0)->isEnabled());
-        engine::Director::getInstance()->popToRootScene();
-        t::stepFrames(2);
-    }
+    expectRefusedOrPlays(cases, 800, [](CruiseShipBonusView* view) { EXPECT_TRUE(view->gate(0)->isEnabled()); });
 }
 
 TEST_F(ThreadedCruiseBonusTest, TheExampleShowsItsTokensStopsOnSegmentSevenAndEndsWithTheWin) {

@@ -84,21 +84,7 @@ TEST_F(ThreadedEgyptBonusTest, ScriptsWithAnUnknownKindOrAKindWithoutValueAreRef
         {"values for the kinds used", {{0, 10}, {1, 0, 1}}, nullptr},
         {"no rows", {{0, 10, 20, 30}}, nullptr},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.refusal) {
-            open(c.script, 600);
-            expectRefused(c.refusal);
-            continue;
-        }
-        open(c.script, 600);
-        EgyptBonusView* view = start();
-        ASSERT_NE(view, nullptr);
-        EXPECT_FALSE(view->isReturned());
-        EXPECT_EQ(engine::Director::getInstance()->getSceneCount(), 2u);
-        engine::Director::getInstance()->popToRootScene();
-        t::stepFrames(2);
-    }
+    expectRefusedOrPlays(cases, 600, expectOverTheMachine);
 }
 
 TEST_F(ThreadedEgyptBonusTest, TheCatchIsPaidCappedAtTheWin) {

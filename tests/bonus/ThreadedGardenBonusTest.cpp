@@ -45,20 +45,7 @@ TEST_F(ThreadedGardenBonusTest, ScriptsOfAnotherShapeAreRefusedAndTheOthersPlay)
         {"nine values and an empty list 0", {{}, values({})[1]}, nullptr},
         {"nine values", values({100, -2}), nullptr},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        open(c.script, 600);
-        if (c.refusal) {
-            expectRefused(c.refusal);
-            continue;
-        }
-        GardenBonusView* view = start();
-        ASSERT_NE(view, nullptr);
-        EXPECT_FALSE(view->isReturned());
-        EXPECT_EQ(engine::Director::getInstance()->getSceneCount(), 2u);
-        engine::Director::getInstance()->popToRootScene();
-        t::stepFrames(2);
-    }
+    expectRefusedOrPlays(cases, 600, expectOverTheMachine);
 }
 
 TEST_F(ThreadedGardenBonusTest, FiveWateringsShowTheScriptInTapOrderAndPayTheServersWin) {

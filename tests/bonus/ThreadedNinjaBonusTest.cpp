@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,6 @@
 #include "bonus/over/NinjaBonusOver.h"
 #include "core/text/TextSprite.h"
 #include "core/widgets/ITurnplate.h"
-#include "platform/audio/AudioLog.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "tests/bonus/support/VenueRoundFixture.h"
@@ -34,20 +32,6 @@ Script ninja(const std::vector<std::int32_t>& results, const std::vector<int>& a
         script.push_back(values);
     }
     return script;
-}
-
-// The keys of the effects played since the last call, in order.
-std::vector<std::string> playedKeys() {
-    std::map<std::string, std::string> names;
-    for (const auto& [name, entry] : MusicPlayer::getInstance()->getSounds()) names[entry.path] = name;
-    std::vector<std::string> keys;
-    const std::string prefix = "effect.play ";
-    for (const std::string& line : engine::AudioLog::take()) {
-        if (line.rfind(prefix, 0) != 0) continue;
-        const std::string path = line.substr(prefix.size(), line.find(' ', prefix.size()) - prefix.size());
-        keys.push_back(names.count(path) ? names[path] : path);
-    }
-    return keys;
 }
 
 int countOf(const std::vector<std::string>& keys, const std::string& key) {
@@ -122,20 +106,7 @@ TEST_F(ThreadedNinjaBonusTest, ScriptsItCannotPlayToTheEndAreRefusedAndLongerOne
         {"no lists", {}, "it holds 0 lists, fewer than 4"},
         {"longer lists", longer, nullptr},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        open(c.script, 3000);
-        if (c.refusal) {
-            expectRefused(c.refusal);
-            continue;
-        }
-        NinjaBonusView* view = start();
-        ASSERT_NE(view, nullptr);
-        EXPECT_FALSE(view->isReturned());
-        EXPECT_TRUE(view->spinButton()->isEnabled());
-        engine::Director::getInstance()->popToRootScene();
-        t::stepFrames(2);
-    }
+    expectRefusedOrPlays(cases, 3000, [](NinjaBonusView* view) { EXPECT_TRUE(view->spinButton()->isEnabled()); });
 }
 
 TEST_F(ThreadedNinjaBonusTest, EachStopShowsTheRunningResultAndTheCarouselBringsTheNextWheelToTheMiddle) {

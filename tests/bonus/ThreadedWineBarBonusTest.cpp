@@ -85,20 +85,7 @@ TEST_F(ThreadedWineBarBonusTest, ShortScriptsAndCoinsMissingFromTheOuterWheelAre
         {"multiplier not on wheel 1", wheels(500, -3, 2, -1), nullptr},
         {"longer lists", {good[0], good[1], longer}, nullptr},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        open(c.script, 1500);
-        if (c.refusal) {
-            expectRefused(c.refusal);
-            continue;
-        }
-        WineBarBonusView* view = start();
-        ASSERT_NE(view, nullptr);
-        EXPECT_FALSE(view->isReturned());
-        EXPECT_TRUE(view->spinButton()->isEnabled());
-        engine::Director::getInstance()->popToRootScene();
-        t::stepFrames(2);
-    }
+    expectRefusedOrPlays(cases, 1500, [](WineBarBonusView* view) { EXPECT_TRUE(view->spinButton()->isEnabled()); });
 }
 
 TEST_F(ThreadedWineBarBonusTest, BothWheelsTurnAtOnceInOppositeWaysAndTheFirstStopEndsTheRound) {

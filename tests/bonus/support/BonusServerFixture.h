@@ -95,12 +95,15 @@ protected:
         });
         return findCircus();
     }
-    static CircusBonusView* findCircus() {
+    static CircusBonusView* findCircus() { return findView<CircusBonusView>(); }
+    // The first node of this type on the running scene, in draw order.
+    template <class View>
+    static View* findView() {
         engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-        CircusBonusView* found = nullptr;
+        View* found = nullptr;
         if (scene) {
             scene->visitInDrawOrder([&](engine::Node* n) {
-                if (!found) found = dynamic_cast<CircusBonusView*>(n);
+                if (!found) found = dynamic_cast<View*>(n);
             });
         }
         return found;

@@ -3,10 +3,13 @@
 // A bonus round of one venue's game against the test server: the machine of that venue, the round
 // the server holds open set by the test, the game found on screen and its refusals checked.
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "core/dialog/generic/GeneralDialogManager.h"
 #include "core/utils/Utils.h"
+#include "platform/audio/AudioLog.h"
 #include "platform/log/SystemLog.h"
 #include "tests/bonus/support/BonusServerFixture.h"
 
@@ -36,16 +39,7 @@ protected:
         });
     }
 
-    static View* find() {
-        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-        View* found = nullptr;
-        if (scene) {
-            scene->visitInDrawOrder([&](engine::Node* n) {
-                if (!found) found = dynamic_cast<View*>(n);
-            });
-        }
-        return found;
-    }
+    static View* find() { return BonusServerFixture::findView<View>(); }
 
     // Starts the game and steps until its curtain has gone (or the game has).
     View* start() {
@@ -79,6 +73,42 @@ protected:
         for (const auto& r : engine::SystemLog::takeCaptured()) logged = logged || r.text.find(line) != std::string::npos;
         EXPECT_TRUE(logged) << line;
         EXPECT_EQ(GeneralDialogManager::getParent(), machine);
+    }
+
+    // Each case's round is refused with its `refusal` logged or, with no refusal, plays: the game
+    // shows, passes `plays`' checks, and is dropped again for the next case.
+    template <class Case, class Plays>
+    void expectRefusedOrPlays(const std::vector<Case>& cases, std::int32_t toWin, Plays plays) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            open(c.script, toWin);
+            if (c.refusal) {
+                expectRefused(c.refusal);
+                continue;
+            }
+            View* view = start();
+            ASSERT_NE(view, nullptr);
+            EXPECT_FALSE(view->isReturned());
+            plays(view);
+            engine::Director::getInstance()->popToRootScene();
+            engine::testing::stepFrames(2);
+        }
+    }
+    // The game on top of the machine only: the two scenes a playing round shows.
+    static void expectOverTheMachine(View*) { EXPECT_EQ(engine::Director::getInstance()->getSceneCount(), 2u); }
+
+    // The keys of the effects played since the last call, in order.
+    static std::vector<std::string> playedKeys() {
+        std::map<std::string, std::string> names;
+        for (const auto& [name, entry] : MusicPlayer::getInstance()->getSounds()) names[entry.path] = name;
+        std::vector<std::string> keys;
+        const std::string prefix = "effect.play ";
+        for (const std::string& line : engine::AudioLog::take()) {
+            if (line.rfind(prefix, 0) != 0) continue;
+            const std::string path = line.substr(prefix.size(), line.find(' ', prefix.size()) - prefix.size());
+            keys.push_back(names.count(path) ? names[path] : path);
+        }
+        return keys;
     }
 
     // Plays the end of a round the game has locked: "bonus/click", the dialog, the way back.
