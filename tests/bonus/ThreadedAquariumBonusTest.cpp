@@ -33,15 +33,7 @@ protected:
     // The game over the machine, stepped until the curtain has gone (or the game did): stage 1's fish
     // are still swimming in.
     View* start(const Script& script, std::int32_t toWin) {
-        openRoundIn(kVenue, script, toWin);
-        goldBefore = serverGold();
-        clicksBefore = clicks();
-        BonusFactory::load(kVenue);
-        nettest::stepUntil([&] {
-            View* v = findView<View>();
-            return v == nullptr || v->isReturned() || (v->getLoading() == nullptr && v->fish(4, 2) != nullptr);
-        });
-        return findView<View>();
+        return startIn<View>(kVenue, script, toWin, [](View* v) { return v->fish(4, 2) != nullptr; });
     }
     static std::string textOf(engine::Node* node) {
         auto* label = dynamic_cast<TextSprite*>(node);
@@ -63,8 +55,6 @@ protected:
         if (x1 - x0 < 4 || y1 - y0 < 4) return std::nullopt;
         return engine::Vec2((x0 + x1) / 2, (y0 + y1) / 2);
     }
-    double goldBefore = 0;
-    std::size_t clicksBefore = 0;
 };
 
 TEST_F(ThreadedAquariumBonusTest, EachShoalShowsItsPrizesWhereTheFishSwamAndTheScoreRollsToTheTakenOnes) {
@@ -157,15 +147,7 @@ TEST_F(ThreadedAquariumBonusTest, EachShoalShowsItsPrizesWhereTheFishSwamAndTheS
     EXPECT_EQ(view->shownScore(), 1400);
     // The stage-4 fish have left to the right, the way they came in.
     EXPECT_GT(view->fish(4, 0)->getPosition().x, 500);
-    ASSERT_TRUE(nettest::stepUntil([&] { return clicks() == clicksBefore + 1; }));
-    EXPECT_EQ(gamecmd::describe(lastRecord("bonus/click")),
-              gamecmd::describe(gamecmd::simpleRequest(kVenue, "END", 0, 0, 0, 1400)));
-    ASSERT_TRUE(nettest::stepUntil([&] { return view->dialog()->isShown(); }));
-    t::stepSeconds(1.1);
-    EXPECT_EQ(view->dialog()->labelText(), "1,400");
-    ASSERT_TRUE(nettest::stepUntil([&] { return findView<View>() == nullptr; }));
-    t::stepSeconds(1);
-    expectPaid(1400, goldBefore);
+    expectEndPaid(kVenue, view, 1400, "1,400");
 }
 
 TEST_F(ThreadedAquariumBonusTest, OnAWideWindowTheFishOfOtherShoalsShowAtTheEdgesButTakeNoTap) {
@@ -227,25 +209,8 @@ TEST_F(ThreadedAquariumBonusTest, ScriptsShorterThanTheShoalsAreRefusedAtBuild) 
         {"an empty last list", {kExample[0], kExample[1], kExample[2], {}}, false},
         {"longer lists and a fifth play", {{100, 1, 2, 3, 4, 5, 6}, kExample[1], kExample[2], {1000, 13, 14, 15}, {7}}, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        UserData::bonusWin = 777;
-        UserData::totalWin = 0;
-        engine::SystemLog::takeCaptured();
-        View* view = start(c.script, 900);
-        if (c.plays) {
-            ASSERT_NE(view, nullptr);
-            EXPECT_FALSE(view->isReturned());
-            EXPECT_FALSE(loggedRefusal(kVenue));
-            EXPECT_EQ(view->stage(), 1);
-            view->returnGame();
-            t::stepSeconds(1);
-            continue;
-        }
-        t::stepSeconds(1);
-        EXPECT_EQ(findView<View>(), nullptr);
-        expectRefused(kVenue, clicksBefore, goldBefore);
-    }
+    expectRefusedOrPlays<View>(kVenue, cases, [this](const Script& script, std::int32_t toWin) { return start(script, toWin); },
+                               [](View* view, const Case&) { EXPECT_EQ(view->stage(), 1); });
 }
 
 TEST(AquariumPrizeTextTest, ShowsDigitsOrAMultiplier) {

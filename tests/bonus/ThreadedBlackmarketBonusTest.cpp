@@ -12,8 +12,6 @@
 #include "platform/scene/Menu.h"
 #include "platform/scene/Sprite.h"
 #include "platform/skeleton/SkeletonAnimation.h"
-#include "platform/textures/SpriteFrameCache.h"
-#include "platform/textures/TextureCache.h"
 #include "testserver/SpinEngine.h"
 #include "tests/bonus/support/ShopBonusFixture.h"
 
@@ -30,18 +28,8 @@ class ThreadedBlackmarketBonusTest : public lvtest::ShopBonusFixture {
 protected:
     // The game over the machine, stepped until the curtain has gone (or the game did).
     View* start(const Script& script, std::int32_t toWin) {
-        openRoundIn(kVenue, script, toWin);
-        goldBefore = serverGold();
-        clicksBefore = clicks();
-        BonusFactory::load(kVenue);
-        nettest::stepUntil([&] {
-            View* v = findView<View>();
-            return v == nullptr || v->isReturned() || (v->getLoading() == nullptr && v->box(11) != nullptr);
-        });
-        return findView<View>();
+        return startIn<View>(kVenue, script, toWin, [](View* v) { return v->box(11) != nullptr; });
     }
-    double goldBefore = 0;
-    std::size_t clicksBefore = 0;
 };
 
 TEST_F(ThreadedBlackmarketBonusTest, TheExampleReadsItsLabelsTurnsThePointerAndExplodesAtTheThirdClock) {
@@ -108,18 +96,11 @@ TEST_F(ThreadedBlackmarketBonusTest, TheExampleReadsItsLabelsTurnsThePointerAndE
     t::tapNode(view->box(1));
     t::stepFrames(1);
     EXPECT_FALSE(view->box(1)->isOpen());
-    ASSERT_TRUE(nettest::stepUntil([&] { return clicks() == clicksBefore + 1; }));
-    EXPECT_EQ(gamecmd::describe(lastRecord("bonus/click")),
-              gamecmd::describe(gamecmd::simpleRequest(kVenue, "END", 0, 0, 0, 2345)));
+    ASSERT_NO_FATAL_FAILURE(expectEndClick(kVenue, 2345));
     int closed = 0;
     for (int i = 0; i < 12; ++i) closed += !view->box(i)->isOpen();
     EXPECT_EQ(closed, 6) << "the boxes not opened stay closed";
-    ASSERT_TRUE(nettest::stepUntil([&] { return view->dialog()->isShown(); }));
-    t::stepSeconds(1.1);
-    EXPECT_EQ(view->dialog()->labelText(), "2,345");
-    ASSERT_TRUE(nettest::stepUntil([&] { return findView<View>() == nullptr; }));
-    t::stepSeconds(1);
-    expectPaid(2345, goldBefore);
+    expectDialogThenPaid(view, 2345, "2,345");
 }
 
 TEST_F(ThreadedBlackmarketBonusTest, ATapWhileABoxOpensIsIgnoredAndLeavesItsBoxClosed) {
@@ -171,48 +152,16 @@ TEST_F(ThreadedBlackmarketBonusTest, ScriptsOfAnotherShapeOrWithoutAThirdClockAr
         {"no clocks", {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, values}, false},
         {"negative kinds are clocks too", {{1, -1, 1, -5, 1, 0, 1, 1, 1, 1, 1, 1}, values}, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        UserData::bonusWin = 777;
-        UserData::totalWin = 0;
-        engine::SystemLog::takeCaptured();
-        View* view = start(c.script, 900);
-        if (c.plays) {
-            ASSERT_NE(view, nullptr);
-            EXPECT_FALSE(view->isReturned());
-            EXPECT_FALSE(loggedRefusal(kVenue));
-            view->returnGame();
-            t::stepSeconds(1);
-            continue;
-        }
-        t::stepSeconds(1);
-        EXPECT_EQ(findView<View>(), nullptr);
-        expectRefused(kVenue, clicksBefore, goldBefore);
-    }
+    expectRefusedOrPlays<View>(kVenue, cases, [this](const Script& script, std::int32_t toWin) { return start(script, toWin); });
 }
 
 TEST_F(ThreadedBlackmarketBonusTest, TheRoundsFilesLeaveTheCachesWithTheGame) {
-    // The curtain's shared art stays cached after a first round.
-    View* first = start(kExample, 500);
-    ASSERT_NE(first, nullptr);
-    first->returnGame();
-    t::stepSeconds(1);
-    auto* textures = engine::TextureCache::getInstance();
-    auto* frames = engine::SpriteFrameCache::getInstance();
-    const std::size_t texturesBefore = textures->getTextureCount();
-    const std::size_t framesBefore = frames->getSpriteFrameCount();
-    const std::size_t soundsBefore = MusicPlayer::getInstance()->getSounds().size();
-    View* view = start(kExample, 500);
-    ASSERT_NE(view, nullptr);
-    t::tapNode(view->box(0));
-    t::stepSeconds(1.1);
-    EXPECT_EQ(MusicPlayer::getInstance()->getSounds().size(), soundsBefore + 5);
-    view->returnGame();
-    t::stepSeconds(1);
-    ASSERT_EQ(findView<View>(), nullptr);
-    EXPECT_EQ(textures->getTextureCount(), texturesBefore);
-    EXPECT_EQ(frames->getSpriteFrameCount(), framesBefore);
-    EXPECT_EQ(MusicPlayer::getInstance()->getSounds().size(), soundsBefore);
+    expectFilesLeaveWithTheGame<View>(
+        [this](const Script& script, std::int32_t toWin) { return start(script, toWin); }, kExample, [](View*) {},
+        kExample, 5, [](View* view) {
+            t::tapNode(view->box(0));
+            t::stepSeconds(1.1);
+        });
 }
 
 TEST_F(ThreadedBlackmarketBonusTest, TheServersScriptsFitAndTheirOpenedBoxesMakeTheWin) {

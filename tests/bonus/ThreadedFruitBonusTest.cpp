@@ -28,15 +28,7 @@ constexpr int kVenue = 3;
 class ThreadedFruitBonusTest : public lvtest::ShopBonusFixture {
 protected:
     View* start(const Script& script, std::int32_t toWin) {
-        openRoundIn(kVenue, script, toWin);
-        goldBefore = serverGold();
-        clicksBefore = clicks();
-        BonusFactory::load(kVenue);
-        nettest::stepUntil([&] {
-            View* v = findView<View>();
-            return v == nullptr || v->isReturned() || (v->getLoading() == nullptr && v->fruit(15) != nullptr);
-        });
-        return findView<View>();
+        return startIn<View>(kVenue, script, toWin, [](View* v) { return v->fruit(15) != nullptr; });
     }
     // Taps a fruit and steps past its opening and the label's roll.
     void open(View* view, int fruit) {
@@ -53,8 +45,6 @@ protected:
         return std::any_of(lines.begin(), lines.end(),
                            [&](const std::string& l) { return l.rfind("effect.play " + file + " ", 0) == 0; });
     }
-    double goldBefore = 0;
-    std::size_t clicksBefore = 0;
 };
 
 TEST_F(ThreadedFruitBonusTest, TheExampleRollsCoinsTimesMultiplierAndEndsAtTheThirdBadFruit) {
@@ -116,15 +106,7 @@ TEST_F(ThreadedFruitBonusTest, TheExampleRollsCoinsTimesMultiplierAndEndsAtTheTh
     EXPECT_EQ(view->multiplier(), 2);
     EXPECT_EQ(view->badFruits(), 3);
     EXPECT_EQ(view->taps(), 0) << "reset at the end";
-    ASSERT_TRUE(nettest::stepUntil([&] { return clicks() == clicksBefore + 1; }));
-    EXPECT_EQ(gamecmd::describe(lastRecord("bonus/click")),
-              gamecmd::describe(gamecmd::simpleRequest(kVenue, "END", 0, 0, 0, 1000)));
-    ASSERT_TRUE(nettest::stepUntil([&] { return view->dialog()->isShown(); }));
-    t::stepSeconds(1.1);
-    EXPECT_EQ(view->dialog()->labelText(), "1,000");
-    ASSERT_TRUE(nettest::stepUntil([&] { return findView<View>() == nullptr; }));
-    t::stepSeconds(1);
-    expectPaid(1000, goldBefore);
+    expectEndPaid(kVenue, view, 1000, "1,000");
 }
 
 TEST_F(ThreadedFruitBonusTest, TheLabelReadsMultipliersAndBadFruitsByTheCoinsFoundSoFar) {
@@ -243,24 +225,7 @@ TEST_F(ThreadedFruitBonusTest, AScriptThatCannotEndWithinSixteenFruitsIsRefusedA
         {"the third bad fruit sixteenth of twenty", {results(20, {0, 1, 15})}, true},
         {"one result", {{5}}, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        UserData::bonusWin = 777;
-        UserData::totalWin = 0;
-        engine::SystemLog::takeCaptured();
-        View* view = start(c.script, 900);
-        if (c.plays) {
-            ASSERT_NE(view, nullptr);
-            EXPECT_FALSE(view->isReturned());
-            EXPECT_FALSE(loggedRefusal(kVenue));
-            view->returnGame();
-            t::stepSeconds(1);
-            continue;
-        }
-        t::stepSeconds(1);
-        EXPECT_EQ(findView<View>(), nullptr);
-        expectRefused(kVenue, clicksBefore, goldBefore);
-    }
+    expectRefusedOrPlays<View>(kVenue, cases, [this](const Script& script, std::int32_t toWin) { return start(script, toWin); });
 }
 
 TEST(FruitScriptMakerTest, EveryRoundEndsWithinSixteenFruitsAndPaysCoinsTimesMultiplier) {

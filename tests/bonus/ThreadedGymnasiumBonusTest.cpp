@@ -33,18 +33,8 @@ class ThreadedGymnasiumBonusTest : public lvtest::ShopBonusFixture {
 protected:
     // The game over the machine, stepped until the curtain has gone (or the game did).
     View* start(const Script& script, std::int32_t toWin) {
-        openRoundIn(kVenue, script, toWin);
-        goldBefore = serverGold();
-        clicksBefore = clicks();
-        BonusFactory::load(kVenue);
-        nettest::stepUntil([&] {
-            View* v = findView<View>();
-            return v == nullptr || v->isReturned() || (v->getLoading() == nullptr && v->cupItem(8) != nullptr);
-        });
-        return findView<View>();
+        return startIn<View>(kVenue, script, toWin, [](View* v) { return v->cupItem(8) != nullptr; });
     }
-    double goldBefore = 0;
-    std::size_t clicksBefore = 0;
 };
 
 TEST_F(ThreadedGymnasiumBonusTest, TheExamplePoursThreeCupsAndRaisesTheMultiplierAtEachQuarter) {
@@ -99,14 +89,7 @@ TEST_F(ThreadedGymnasiumBonusTest, TheExamplePoursThreeCupsAndRaisesTheMultiplie
     EXPECT_EQ(view->totalPoured(), 2300);
     t::stepSeconds(0.85);
     EXPECT_EQ(clicks(), clicksBefore) << "the end waits 1 s after the last pour";
-    ASSERT_TRUE(nettest::stepUntil([&] { return clicks() == clicksBefore + 1; }));
-    EXPECT_EQ(gamecmd::describe(lastRecord("bonus/click")), gamecmd::describe(gamecmd::simpleRequest(kVenue, "END", 0, 0, 0, 9200)));
-    ASSERT_TRUE(nettest::stepUntil([&] { return view->dialog()->isShown(); }));
-    t::stepSeconds(1.1);
-    EXPECT_EQ(view->dialog()->labelText(), "9,200");
-    ASSERT_TRUE(nettest::stepUntil([&] { return findView<View>() == nullptr; }));
-    t::stepSeconds(1);
-    expectPaid(9200, goldBefore);
+    expectEndPaid(kVenue, view, 9200, "9,200");
 }
 
 TEST_F(ThreadedGymnasiumBonusTest, APickedCupTakesNoSecondTapAndAnEmptyCupPoursAtOnce) {
@@ -167,24 +150,7 @@ TEST_F(ThreadedGymnasiumBonusTest, ScriptsWithAZeroCapacityOrTooFewValuesOrANega
         {"a negative amount", {{100, -2, 100}, {1000, 3000}}, false},
         {"more values than read", {{100, 100, 100, 100}, {1000, 3000, 5}}, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        UserData::bonusWin = 777;
-        UserData::totalWin = 0;
-        engine::SystemLog::takeCaptured();
-        View* view = start(c.script, 900);
-        if (c.plays) {
-            ASSERT_NE(view, nullptr);
-            EXPECT_FALSE(view->isReturned());
-            EXPECT_FALSE(loggedRefusal(kVenue));
-            view->returnGame();
-            t::stepSeconds(1);
-            continue;
-        }
-        t::stepSeconds(1);
-        EXPECT_EQ(findView<View>(), nullptr);
-        expectRefused(kVenue, clicksBefore, goldBefore);
-    }
+    expectRefusedOrPlays<View>(kVenue, cases, [this](const Script& script, std::int32_t toWin) { return start(script, toWin); });
 }
 
 TEST_F(ThreadedGymnasiumBonusTest, TheRoundsFilesLeaveTheCachesWithTheGame) {

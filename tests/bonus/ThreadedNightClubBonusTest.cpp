@@ -16,7 +16,6 @@
 #include "platform/scene/Sprite.h"
 #include "platform/scheduler/Scheduler.h"
 #include "platform/skeleton/SkeletonAnimation.h"
-#include "platform/textures/SpriteFrameCache.h"
 #include "platform/textures/TextureCache.h"
 #include "testserver/SpinEngine.h"
 #include "tests/bonus/support/ShopBonusFixture.h"
@@ -45,15 +44,7 @@ class ThreadedNightClubBonusTest : public lvtest::ShopBonusFixture {
 protected:
     // The game over the machine, stepped until the curtain has gone (or the game did).
     View* start(const Script& script, std::int32_t toWin) {
-        openRoundIn(kVenue, script, toWin);
-        goldBefore = serverGold();
-        clicksBefore = clicks();
-        BonusFactory::load(kVenue);
-        nettest::stepUntil([&] {
-            View* v = findView<View>();
-            return v == nullptr || v->isReturned() || (v->getLoading() == nullptr && v->unit(2) != nullptr);
-        });
-        return findView<View>();
+        return startIn<View>(kVenue, script, toWin, [](View* v) { return v->unit(2) != nullptr; });
     }
     // Whether each window's own button (not its grey stand-in) shows and takes a tap.
     static std::vector<bool> live(View* view) {
@@ -64,8 +55,6 @@ protected:
         }
         return out;
     }
-    double goldBefore = 0;
-    std::size_t clicksBefore = 0;
 };
 
 TEST_F(ThreadedNightClubBonusTest, TheExampleRollsItsTotalAndEndsOnTheZero) {
@@ -130,14 +119,7 @@ TEST_F(ThreadedNightClubBonusTest, TheExampleRollsItsTotalAndEndsOnTheZero) {
     t::stepSeconds(2.4);
     EXPECT_EQ(clicks(), clicksBefore) << "not before 2.5 s";
     EXPECT_EQ(live(view), std::vector<bool>(3, false)) << "no pick after the end";
-    ASSERT_TRUE(nettest::stepUntil([&] { return clicks() == clicksBefore + 1; }));
-    EXPECT_EQ(gamecmd::describe(lastRecord("bonus/click")), gamecmd::describe(gamecmd::simpleRequest(kVenue, "END", 0, 0, 0, 1700)));
-    ASSERT_TRUE(nettest::stepUntil([&] { return view->dialog()->isShown(); }));
-    t::stepSeconds(1.1);
-    EXPECT_EQ(view->dialog()->labelText(), "1,700");
-    ASSERT_TRUE(nettest::stepUntil([&] { return findView<View>() == nullptr; }));
-    t::stepSeconds(1);
-    expectPaid(1700, goldBefore);
+    expectEndPaid(kVenue, view, 1700, "1,700");
 }
 
 TEST_F(ThreadedNightClubBonusTest, AWindowPickedAgainAsItClosesBringsItsDancerDownInFull) {
@@ -189,24 +171,7 @@ TEST_F(ThreadedNightClubBonusTest, AScriptWithoutAZeroIsRefusedAtBuild) {
         {"a zero in another list only", {{5, 5}, {0}}, false},
         {"negative amounts before the zero", {{-300, 200, 0}}, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        UserData::bonusWin = 777;
-        UserData::totalWin = 0;
-        engine::SystemLog::takeCaptured();
-        View* view = start(c.script, 900);
-        if (c.plays) {
-            ASSERT_NE(view, nullptr);
-            EXPECT_FALSE(view->isReturned());
-            EXPECT_FALSE(loggedRefusal(kVenue));
-            view->returnGame();
-            t::stepSeconds(1);
-            continue;
-        }
-        t::stepSeconds(1);
-        EXPECT_EQ(findView<View>(), nullptr);
-        expectRefused(kVenue, clicksBefore, goldBefore);
-    }
+    expectRefusedOrPlays<View>(kVenue, cases, [this](const Script& script, std::int32_t toWin) { return start(script, toWin); });
 }
 
 TEST_F(ThreadedNightClubBonusTest, NegativeAmountsAreAddedToTheShownTotal) {
@@ -220,30 +185,20 @@ TEST_F(ThreadedNightClubBonusTest, NegativeAmountsAreAddedToTheShownTotal) {
 }
 
 TEST_F(ThreadedNightClubBonusTest, TheRoundsFilesTheBackgroundAmongThemLeaveTheCachesWithTheGame) {
-    View* first = start({{0}}, 500);
-    ASSERT_NE(first, nullptr);
-    const auto& textures = first->getData().textures;
-    EXPECT_NE(std::find(textures.begin(), textures.end(), "game/04SRC/bonus/bonus3bg.png"), textures.end());
-    EXPECT_EQ(first->background()->getSourceName(), "game/04SRC/bonus/bonus3bg.png");
-    first->returnGame();
-    t::stepSeconds(1);
-    auto* cache = engine::TextureCache::getInstance();
-    auto* frames = engine::SpriteFrameCache::getInstance();
-    const std::size_t texturesBefore = cache->getTextureCount();
-    const std::size_t framesBefore = frames->getSpriteFrameCount();
-    const std::size_t soundsBefore = MusicPlayer::getInstance()->getSounds().size();
-    View* view = start({{100, 0}}, 500);
-    ASSERT_NE(view, nullptr);
-    EXPECT_NE(cache->getTextureForKey("game/04SRC/bonus/bonus3bg.png"), nullptr);
-    t::tapNode(view->unit(0)->button());
-    t::stepSeconds(2.1);
-    EXPECT_EQ(MusicPlayer::getInstance()->getSounds().size(), soundsBefore + 5);
-    view->returnGame();
-    t::stepSeconds(1);
-    ASSERT_EQ(findView<View>(), nullptr);
-    EXPECT_EQ(cache->getTextureCount(), texturesBefore);
-    EXPECT_EQ(frames->getSpriteFrameCount(), framesBefore);
-    EXPECT_EQ(MusicPlayer::getInstance()->getSounds().size(), soundsBefore);
+    const std::string background = "game/04SRC/bonus/bonus3bg.png";
+    expectFilesLeaveWithTheGame<View>(
+        [this](const Script& script, std::int32_t toWin) { return start(script, toWin); }, {{0}},
+        [&](View* first) {
+            const auto& textures = first->getData().textures;
+            EXPECT_NE(std::find(textures.begin(), textures.end(), background), textures.end());
+            EXPECT_EQ(first->background()->getSourceName(), background);
+        },
+        {{100, 0}}, 5,
+        [&](View* view) {
+            EXPECT_NE(engine::TextureCache::getInstance()->getTextureForKey(background), nullptr);
+            t::tapNode(view->unit(0)->button());
+            t::stepSeconds(2.1);
+        });
 }
 
 TEST(NightClubScriptMakerTest, EveryRoundPaysItsWinInAmountsThenEndsOnItsOnlyZero) {

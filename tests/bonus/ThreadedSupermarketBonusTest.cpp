@@ -17,7 +17,6 @@
 #include "platform/scene/Sprite.h"
 #include "platform/textures/SpriteFrame.h"
 #include "platform/textures/SpriteFrameCache.h"
-#include "platform/textures/TextureCache.h"
 #include "testserver/SpinEngine.h"
 #include "tests/bonus/support/ShopBonusFixture.h"
 
@@ -34,15 +33,7 @@ class ThreadedSupermarketBonusTest : public lvtest::ShopBonusFixture {
 protected:
     // The game over the machine, stepped until its boards have risen (or it went).
     View* start(const Script& script, std::int32_t toWin) {
-        openRoundIn(kVenue, script, toWin);
-        goldBefore = serverGold();
-        clicksBefore = clicks();
-        BonusFactory::load(kVenue);
-        nettest::stepUntil([&] {
-            View* v = findView<View>();
-            return v == nullptr || v->isReturned() || (v->getLoading() == nullptr && v->board(2) != nullptr);
-        });
-        View* view = findView<View>();
+        View* view = startIn<View>(kVenue, script, toWin, [](View* v) { return v->board(2) != nullptr; });
         if (view && !view->isReturned()) t::stepSeconds(0.6);
         return view;
     }
@@ -63,8 +54,6 @@ protected:
     }
     static std::string countText(ScissorCountNode* node) { return node->label()->getString(); }
 
-    double goldBefore = 0;
-    std::size_t clicksBefore = 0;
 };
 
 TEST_F(ThreadedSupermarketBonusTest, TheExampleShowsItsBoardsCutsAndLabelsAndPaysTheServersWin) {
@@ -119,15 +108,7 @@ TEST_F(ThreadedSupermarketBonusTest, TheExampleShowsItsBoardsCutsAndLabelsAndPay
     EXPECT_FALSE(view->boxMenu()->isEnabled());
     t::stepSeconds(0.9);
     EXPECT_EQ(clicks(), clicksBefore) << "1.4 s after the third cut";
-    ASSERT_TRUE(nettest::stepUntil([&] { return clicks() == clicksBefore + 1; }));
-    EXPECT_EQ(gamecmd::describe(lastRecord("bonus/click")),
-              gamecmd::describe(gamecmd::simpleRequest(kVenue, "END", 0, 0, 0, 4321)));
-    ASSERT_TRUE(nettest::stepUntil([&] { return view->dialog()->isShown(); }));
-    t::stepSeconds(1.1);
-    EXPECT_EQ(view->dialog()->labelText(), "4,321") << "the dialog shows the server's win";
-    ASSERT_TRUE(nettest::stepUntil([&] { return findView<View>() == nullptr; }));
-    t::stepSeconds(1);
-    expectPaid(4321, goldBefore);
+    expectEndPaid(kVenue, view, 4321, "4,321");
 }
 
 TEST_F(ThreadedSupermarketBonusTest, CutsMultiplyAndScissorsOfZeroOrLessEndAtTheFirstTap) {
@@ -193,25 +174,8 @@ TEST_F(ThreadedSupermarketBonusTest, ScriptsOfAnotherShapeOrMoreScissorsThanBoxe
         {"ten scissors for nine boxes", {{10, 5, 1}, {5, 5, 5, 5, 5, 5, 5, 5, 5, 5}}, false},
         {"nine scissors and longer lists fit", {{9, 5, 1, 4}, {5, 5, 5, 5, 5, 5, 5, 5, 5, 5}}, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        UserData::bonusWin = 777;
-        UserData::totalWin = 0;
-        engine::SystemLog::takeCaptured();
-        View* view = start(c.script, 900);
-        if (c.plays) {
-            ASSERT_NE(view, nullptr);
-            EXPECT_FALSE(view->isReturned());
-            EXPECT_EQ(view->scissors(), c.script[0][0]);
-            EXPECT_FALSE(loggedRefusal(kVenue));
-            view->returnGame();
-            t::stepSeconds(1);
-            continue;
-        }
-        t::stepSeconds(1);
-        EXPECT_EQ(findView<View>(), nullptr);
-        expectRefused(kVenue, clicksBefore, goldBefore);
-    }
+    expectRefusedOrPlays<View>(kVenue, cases, [this](const Script& script, std::int32_t toWin) { return start(script, toWin); },
+                               [](View* view, const Case& c) { EXPECT_EQ(view->scissors(), c.script[0][0]); });
 }
 
 TEST_F(ThreadedSupermarketBonusTest, TheBoxHalvesComeFromTheFramesOwnRectangle) {
@@ -260,27 +224,12 @@ TEST_F(ThreadedSupermarketBonusTest, TheBoxHalvesComeFromTheFramesOwnRectangle) 
 }
 
 TEST_F(ThreadedSupermarketBonusTest, TheRoundsFilesLeaveTheCachesWithTheGame) {
-    // The curtain's shared art stays cached after a first round.
-    View* first = start(kExample, 500);
-    ASSERT_NE(first, nullptr);
-    first->returnGame();
-    t::stepSeconds(1);
-    auto* textures = engine::TextureCache::getInstance();
-    auto* frames = engine::SpriteFrameCache::getInstance();
-    const std::size_t texturesBefore = textures->getTextureCount();
-    const std::size_t framesBefore = frames->getSpriteFrameCount();
-    const std::size_t soundsBefore = MusicPlayer::getInstance()->getSounds().size();
-    View* view = start(kExample, 500);
-    ASSERT_NE(view, nullptr);
-    pick(view, 0);
-    cut(view, 3);
-    EXPECT_EQ(MusicPlayer::getInstance()->getSounds().size(), soundsBefore + 3);
-    view->returnGame();
-    t::stepSeconds(1);
-    ASSERT_EQ(findView<View>(), nullptr);
-    EXPECT_EQ(textures->getTextureCount(), texturesBefore);
-    EXPECT_EQ(frames->getSpriteFrameCount(), framesBefore);
-    EXPECT_EQ(MusicPlayer::getInstance()->getSounds().size(), soundsBefore);
+    expectFilesLeaveWithTheGame<View>(
+        [this](const Script& script, std::int32_t toWin) { return start(script, toWin); }, kExample, [](View*) {},
+        kExample, 3, [this](View* view) {
+            pick(view, 0);
+            cut(view, 3);
+        });
 }
 
 TEST_F(ThreadedSupermarketBonusTest, TheServersScriptsFitAndTheirCutsMakeTheWin) {
