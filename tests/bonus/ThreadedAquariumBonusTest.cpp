@@ -194,12 +194,7 @@ TEST_F(ThreadedAquariumBonusTest, OnAWideWindowTheFishOfOtherShoalsShowAtTheEdge
 }
 
 TEST_F(ThreadedAquariumBonusTest, ScriptsShorterThanTheShoalsAreRefusedAtBuild) {
-    struct Case {
-        const char* name;
-        Script script;
-        bool plays;
-    };
-    const std::vector<Case> cases{
+    const std::vector<ScriptCase> cases{
         {"no lists", {}, false},
         {"three lists", {kExample[0], kExample[1], kExample[2]}, false},
         {"five prizes for six fish", {{100, 1, 2, 3, 4}, kExample[1], kExample[2], kExample[3]}, false},
@@ -210,7 +205,7 @@ TEST_F(ThreadedAquariumBonusTest, ScriptsShorterThanTheShoalsAreRefusedAtBuild) 
         {"longer lists and a fifth play", {{100, 1, 2, 3, 4, 5, 6}, kExample[1], kExample[2], {1000, 13, 14, 15}, {7}}, true},
     };
     expectRefusedOrPlays<View>(kVenue, cases, [this](const Script& script, std::int32_t toWin) { return start(script, toWin); },
-                               [](View* view, const Case&) { EXPECT_EQ(view->stage(), 1); });
+                               [](View* view, const ScriptCase&) { EXPECT_EQ(view->stage(), 1); });
 }
 
 TEST(AquariumPrizeTextTest, ShowsDigitsOrAMultiplier) {

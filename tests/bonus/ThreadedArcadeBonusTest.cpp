@@ -73,12 +73,7 @@ protected:
 };
 
 TEST_F(ThreadedArcadeBonusTest, ScriptsWithFewerThanFiveValuesAreRefusedAndTheOthersPlay) {
-    struct Case {
-        const char* name;
-        Script script;
-        const char* refusal;  // null: the game plays
-    };
-    const std::vector<Case> cases{
+    const std::vector<ScriptCase> cases{
         {"four values", {{100, 200, -2, 300}}, "list 0 holds 4 values, fewer than the 5 shells"},
         {"no lists", {}, "list 0 holds 0 values, fewer than the 5 shells"},
         {"an empty list 0", {{}, {1, 2, 3, 4, 5}}, "list 0 holds 0 values, fewer than the 5 shells"},

@@ -137,12 +137,7 @@ TEST_F(ThreadedBlackmarketBonusTest, ATapWhileABoxOpensIsIgnoredAndLeavesItsBoxC
 TEST_F(ThreadedBlackmarketBonusTest, ScriptsOfAnotherShapeOrWithoutAThirdClockAreRefusedAtBuild) {
     const std::vector<std::int32_t> values(12, 10);
     const std::vector<std::int32_t> eleven(11, 10);
-    struct Case {
-        const char* name;
-        Script script;
-        bool plays;
-    };
-    const std::vector<Case> cases{
+    const std::vector<ScriptCase> cases{
         {"eleven kinds", {{1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1}, values}, false},
         {"eleven values", {kExample[0], eleven}, false},
         {"thirteen values", {kExample[0], {10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10}}, false},

@@ -29,12 +29,7 @@ using ThreadedCarnieBonusTest = lvtest::VenueRoundFixture<CarnieBonusView>;
 
 TEST_F(ThreadedCarnieBonusTest, ScriptsOfAnotherShapeAreRefusedAndTheOthersPlay) {
     const Script fit = rings({}, {});
-    struct Case {
-        const char* name;
-        Script script;
-        const char* refusal;  // null: the game plays
-    };
-    const std::vector<Case> cases{
+    const std::vector<ScriptCase> cases{
         {"nine kinds", {{1, 1, 1, 1, 1, 1, 1, 1, 1}, fit[1]}, "list 0 holds 9 values, not 10"},
         {"nine values", {fit[0], {1, 1, 1, 1, 1, 1, 1, 1, 1}}, "list 1 holds 9 values, not 10"},
         {"eleven values", {fit[0], {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}}, "list 1 holds 11 values, not 10"},

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -37,19 +35,6 @@ Script wheels(std::int32_t c, std::int32_t m, int i, int j) {
     return {{c, m}, coins, times};
 }
 
-// Steps frames of the game's clock until the condition holds, for at most `seconds`.
-bool stepFor(const std::function<bool()>& condition, double seconds) {
-    const int frames = static_cast<int>(seconds * 60);
-    for (int i = 0; i < frames && !condition(); ++i) t::stepFrames(1);
-    return condition();
-}
-
-int plays(const std::vector<std::string>& log, const std::string& file) {
-    int n = 0;
-    for (const std::string& line : log) n += line.rfind("effect.play " + file, 0) == 0 ? 1 : 0;
-    return n;
-}
-
 // Passages of a segment's 0.95 mark between two positions.
 int passages(float from, float to) {
     return static_cast<int>(std::floor(to + 0.05f)) - static_cast<int>(std::floor(from + 0.05f));
@@ -58,23 +43,11 @@ int passages(float from, float to) {
 class ThreadedCinemaBonusTest : public lvtest::VenueRoundFixture<CinemaBonusView> {
 protected:
     ITurnplate* wheel(CinemaBonusView* view, int i) { return view->plate(i)->plate(); }
-    // Degrees clockwise from the top of its wheel's centre to a segment's label.
-    static double bearing(CinemaBonusPlateNode* plate, int k) {
-        const engine::Node* label = plate->label(k);
-        const engine::Vec2 at = label->getParent()->convertToWorldSpace(label->getPosition());
-        const engine::Vec2 hub = plate->convertToWorldSpace(engine::Vec2(0, 0));
-        return std::atan2(at.x - hub.x, at.y - hub.y) * 180.0 / std::numbers::pi;
-    }
 };
 
 TEST_F(ThreadedCinemaBonusTest, ShortScriptsAreRefusedAndLongerOnesPlay) {
-    struct Case {
-        const char* name;
-        Script script;
-        const char* refusal;  // null: the game plays
-    };
     const Script good = wheels(500, -3, 2, 2);
-    const std::vector<Case> cases{
+    const std::vector<ScriptCase> cases{
         {"no lists", {}, "it holds 0 lists, not at least 3"},
         {"two lists", {good[0], good[1]}, "it holds 2 lists, not at least 3"},
         {"one result value", {{500}, good[1], good[2]}, "list 0 holds 1 values, not at least 2"},

@@ -66,12 +66,7 @@ TEST_F(ThreadedCruiseBonusTest, ScriptsItCannotPlayToTheEndAreRefusedAndTheOther
     shortLabels.pop_back();
     std::vector<std::int32_t> longLabels = labels();
     longLabels.push_back(1);
-    struct Case {
-        const char* name;
-        Script script;
-        const char* refusal;  // null: the game plays
-    };
-    const std::vector<Case> cases{
+    const std::vector<ScriptCase> cases{
         {"the third battery tenth", cruise({1, 1, 1, 1, 1, 1, 0, 0, 1, 0}, coins),
          "list 0 holds 10 outcomes without a third battery in the first 9"},
         {"two batteries", cruise({0, 1, 0, 2, 3}, coins), "list 0 holds 5 outcomes without a third battery in the first 9"},

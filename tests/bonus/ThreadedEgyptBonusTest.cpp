@@ -71,12 +71,7 @@ protected:
 };
 
 TEST_F(ThreadedEgyptBonusTest, ScriptsWithAnUnknownKindOrAKindWithoutValueAreRefused) {
-    struct Case {
-        const char* name;
-        Script script;
-        const char* refusal;  // null: the game plays
-    };
-    const std::vector<Case> cases{
+    const std::vector<ScriptCase> cases{
         {"kind 7", {{0, 10, 20, 30}, {1, 7}}, "row 1 holds kind 7, outside 0 to 3"},
         {"kind -1", {{0, 10, 20, 30}, {1}, {-1}}, "row 2 holds kind -1, outside 0 to 3"},
         {"no value for kind 3", {{0, 10, 20}, {1, 2}, {3}}, "row 2 holds kind 3, which list 0 gives no value"},

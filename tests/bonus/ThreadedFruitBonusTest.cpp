@@ -211,12 +211,7 @@ TEST_F(ThreadedFruitBonusTest, AScriptThatCannotEndWithinSixteenFruitsIsRefusedA
         for (int z : zeros) list[static_cast<std::size_t>(z)] = 0;
         return list;
     };
-    struct Case {
-        const char* name;
-        Script script;
-        bool plays;
-    };
-    const std::vector<Case> cases{
+    const std::vector<ScriptCase> cases{
         {"no lists", {}, false},
         {"an empty list", {{}}, false},
         {"seventeen results, two bad", {results(17, {3, 8})}, false},

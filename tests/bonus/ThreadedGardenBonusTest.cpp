@@ -32,12 +32,7 @@ protected:
 };
 
 TEST_F(ThreadedGardenBonusTest, ScriptsOfAnotherShapeAreRefusedAndTheOthersPlay) {
-    struct Case {
-        const char* name;
-        Script script;
-        const char* refusal;  // null: the game plays
-    };
-    const std::vector<Case> cases{
+    const std::vector<ScriptCase> cases{
         {"list 1 of 8 values", {{1}, {5, 5, 5, 5, 5, 5, 5, 5}}, "list 1 holds 8 values, not 9"},
         {"three lists", {{1}, values({})[1], {3}}, "it holds 3 lists, not 2"},
         {"one list", {values({})[1]}, "it holds 1 lists, not 2"},

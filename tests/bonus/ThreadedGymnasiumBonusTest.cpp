@@ -135,12 +135,7 @@ TEST_F(ThreadedGymnasiumBonusTest, TheLeftShelfFallsBackToItsFrameWhenItsPicture
 }
 
 TEST_F(ThreadedGymnasiumBonusTest, ScriptsWithAZeroCapacityOrTooFewValuesOrANegativeAmountAreRefusedAtBuild) {
-    struct Case {
-        const char* name;
-        Script script;
-        bool plays;
-    };
-    const std::vector<Case> cases{
+    const std::vector<ScriptCase> cases{
         {"a cup of 0", {{100, 100, 100}, {0, 3000}}, false},
         {"a tube of 0", {{100, 100, 100}, {1000, 0}}, false},
         {"a negative cup", {{100, 100, 100}, {-1000, 3000}}, false},

@@ -159,12 +159,7 @@ TEST_F(ThreadedNightClubBonusTest, AFirstZeroEndsAtOnceWithTheLabelEmptyAndPaysT
 }
 
 TEST_F(ThreadedNightClubBonusTest, AScriptWithoutAZeroIsRefusedAtBuild) {
-    struct Case {
-        const char* name;
-        Script script;
-        bool plays;
-    };
-    const std::vector<Case> cases{
+    const std::vector<ScriptCase> cases{
         {"no zero", {{500, 1200, 300}}, false},
         {"an empty list", {{}}, false},
         {"no list", {}, false},

@@ -92,12 +92,7 @@ TEST_F(ThreadedNinjaBonusTest, ScriptsItCannotPlayToTheEndAreRefusedAndLongerOne
     Script longer = played;
     longer[0].push_back(9);
     for (std::size_t p = 1; p <= 3; ++p) longer[p].push_back(40);
-    struct Case {
-        const char* name;
-        Script script;
-        const char* refusal;  // null: the game plays
-    };
-    const std::vector<Case> cases{
+    const std::vector<ScriptCase> cases{
         {"wheel 0 without its result", missing0, "result 500 of wheel 0 is not among its values"},
         {"wheel 2 without its result", missing2, "result -3 of wheel 2 is not among its values"},
         {"a result list of two", {{500, -2}, played[1], played[2], played[3]}, "list 0 holds 2 results, fewer than 3"},

@@ -160,12 +160,7 @@ TEST_F(ThreadedSupermarketBonusTest, CutsMultiplyAndScissorsOfZeroOrLessEndAtThe
 
 TEST_F(ThreadedSupermarketBonusTest, ScriptsOfAnotherShapeOrMoreScissorsThanBoxesAreRefusedAtBuild) {
     const std::vector<std::int32_t> nine(9, 5);
-    struct Case {
-        const char* name;
-        Script script;
-        bool plays;
-    };
-    const std::vector<Case> cases{
+    const std::vector<ScriptCase> cases{
         {"eight cut values", {{3, 5, 1}, {5, 5, 5, 5, 5, 5, 5, 5}}, false},
         {"two board values", {{3, 5}, nine}, false},
         {"three lists", {{3, 5, 1}, nine, {1}}, false},
@@ -175,7 +170,7 @@ TEST_F(ThreadedSupermarketBonusTest, ScriptsOfAnotherShapeOrMoreScissorsThanBoxe
         {"nine scissors and longer lists fit", {{9, 5, 1, 4}, {5, 5, 5, 5, 5, 5, 5, 5, 5, 5}}, true},
     };
     expectRefusedOrPlays<View>(kVenue, cases, [this](const Script& script, std::int32_t toWin) { return start(script, toWin); },
-                               [](View* view, const Case& c) { EXPECT_EQ(view->scissors(), c.script[0][0]); });
+                               [](View* view, const ScriptCase& c) { EXPECT_EQ(view->scissors(), c.script[0][0]); });
 }
 
 TEST_F(ThreadedSupermarketBonusTest, TheBoxHalvesComeFromTheFramesOwnRectangle) {

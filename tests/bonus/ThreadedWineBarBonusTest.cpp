@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -40,43 +38,18 @@ Script wheels(std::int32_t c, std::int32_t m, int i, int j) {
     return {{c, m}, coins, times};
 }
 
-// Steps frames of the game's clock until the condition holds, for at most `seconds`.
-bool stepFor(const std::function<bool()>& condition, double seconds) {
-    const int frames = static_cast<int>(seconds * 60);
-    for (int i = 0; i < frames && !condition(); ++i) t::stepFrames(1);
-    return condition();
-}
-
-int plays(const std::vector<std::string>& log, const std::string& file) {
-    int n = 0;
-    for (const std::string& line : log) n += line.rfind("effect.play " + file, 0) == 0 ? 1 : 0;
-    return n;
-}
-
 class ThreadedWineBarBonusTest : public lvtest::VenueRoundFixture<WineBarBonusView> {
 protected:
     ITurnplate* wheel(WineBarBonusView* view, int i) { return view->plate(i)->plate(); }
     bool turning(WineBarBonusView* view) { return wheel(view, 0)->isTurning() || wheel(view, 1)->isTurning(); }
-    // Degrees clockwise from the top of the wheels' hub to a segment's label.
-    static double bearing(WineBarBonusPlateNode* plate, int k) {
-        const engine::Node* label = plate->label(k);
-        const engine::Vec2 at = label->getParent()->convertToWorldSpace(label->getPosition());
-        const engine::Vec2 hub = plate->convertToWorldSpace(engine::Vec2(0, 0));
-        return std::atan2(at.x - hub.x, at.y - hub.y) * 180.0 / std::numbers::pi;
-    }
 };
 
 TEST_F(ThreadedWineBarBonusTest, ShortScriptsAndCoinsMissingFromTheOuterWheelAreRefused) {
-    struct Case {
-        const char* name;
-        Script script;
-        const char* refusal;  // null: the game plays
-    };
     const Script good = wheels(500, -3, 2, 2);
     std::vector<std::int32_t> nineteen(good[1].begin(), good[1].end() - 1);
     std::vector<std::int32_t> longer = good[2];
     longer.push_back(-99);
-    const std::vector<Case> cases{
+    const std::vector<ScriptCase> cases{
         {"two lists", {good[0], good[1]}, "it holds 2 lists, not at least 3"},
         {"one result value", {{500}, good[1], good[2]}, "list 0 holds 1 values, not at least 2"},
         {"nineteen coin values", {good[0], nineteen, good[2]}, "list 1 holds 19 values, not at least 20"},

@@ -61,11 +61,16 @@ protected:
         EXPECT_TRUE(loggedRefusal(bonusId));
         EXPECT_EQ(GeneralDialogManager::getParent(), machine);
     }
-    // Each case's round either plays (the game shows, nothing refused, `plays`' checks hold) and is
-    // left, or is refused at build; an earlier round's win stands in `bonusWin` to be cleared.
-    template <class View, class Case, class Start, class Plays>
-    void expectRefusedOrPlays(int venue, const std::vector<Case>& cases, Start start, Plays plays) {
-        for (const Case& c : cases) {
+    struct ScriptCase {
+        const char* name;
+        Script script;
+        bool plays;
+    };
+    // Each case's round either plays (the game shows, nothing refused, `inPlay`'s checks hold) and
+    // is left, or is refused at build; an earlier round's win stands in `bonusWin` to be cleared.
+    template <class View, class Start, class InPlay>
+    void expectRefusedOrPlays(int venue, const std::vector<ScriptCase>& cases, Start start, InPlay inPlay) {
+        for (const ScriptCase& c : cases) {
             SCOPED_TRACE(c.name);
             UserData::bonusWin = 777;
             UserData::totalWin = 0;
@@ -75,7 +80,7 @@ protected:
                 ASSERT_NE(view, nullptr);
                 EXPECT_FALSE(view->isReturned());
                 EXPECT_FALSE(loggedRefusal(venue));
-                plays(view, c);
+                inPlay(view, c);
                 view->returnGame();
                 engine::testing::stepSeconds(1);
                 continue;
@@ -85,9 +90,9 @@ protected:
             expectRefused(venue, clicksBefore, goldBefore);
         }
     }
-    template <class View, class Case, class Start>
-    void expectRefusedOrPlays(int venue, const std::vector<Case>& cases, Start start) {
-        expectRefusedOrPlays<View>(venue, cases, start, [](View*, const Case&) {});
+    template <class View, class Start>
+    void expectRefusedOrPlays(int venue, const std::vector<ScriptCase>& cases, Start start) {
+        expectRefusedOrPlays<View>(venue, cases, start, [](View*, const ScriptCase&) {});
     }
 
     // The end of a played round: one "bonus/click" END for the server's win, the dialog showing

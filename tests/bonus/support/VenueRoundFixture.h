@@ -3,7 +3,10 @@
 // A bonus round of one venue's game against the test server: the machine of that venue, the round
 // the server holds open set by the test, the game found on screen and its refusals checked.
 
+#include <cmath>
+#include <functional>
 #include <map>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -75,11 +78,16 @@ protected:
         EXPECT_EQ(GeneralDialogManager::getParent(), machine);
     }
 
+    struct ScriptCase {
+        const char* name;
+        Script script;
+        const char* refusal;  // null: the game plays
+    };
     // Each case's round is refused with its `refusal` logged or, with no refusal, plays: the game
-    // shows, passes `plays`' checks, and is dropped again for the next case.
-    template <class Case, class Plays>
-    void expectRefusedOrPlays(const std::vector<Case>& cases, std::int32_t toWin, Plays plays) {
-        for (const Case& c : cases) {
+    // shows, passes `inPlay`'s checks, and is dropped again for the next case.
+    template <class InPlay>
+    void expectRefusedOrPlays(const std::vector<ScriptCase>& cases, std::int32_t toWin, InPlay inPlay) {
+        for (const ScriptCase& c : cases) {
             SCOPED_TRACE(c.name);
             open(c.script, toWin);
             if (c.refusal) {
@@ -89,7 +97,7 @@ protected:
             View* view = start();
             ASSERT_NE(view, nullptr);
             EXPECT_FALSE(view->isReturned());
-            plays(view);
+            inPlay(view);
             engine::Director::getInstance()->popToRootScene();
             engine::testing::stepFrames(2);
         }
@@ -109,6 +117,27 @@ protected:
             keys.push_back(names.count(path) ? names[path] : path);
         }
         return keys;
+    }
+
+    // Steps frames of the game's clock until the condition holds, for at most `seconds`.
+    static bool stepFor(const std::function<bool()>& condition, double seconds) {
+        const int frames = static_cast<int>(seconds * 60);
+        for (int i = 0; i < frames && !condition(); ++i) engine::testing::stepFrames(1);
+        return condition();
+    }
+    // How often the audio log plays this effect file.
+    static int plays(const std::vector<std::string>& log, const std::string& file) {
+        int n = 0;
+        for (const std::string& line : log) n += line.rfind("effect.play " + file, 0) == 0 ? 1 : 0;
+        return n;
+    }
+    // Degrees clockwise from the top of a wheel's centre to its segment k's label.
+    template <class Plate>
+    static double bearing(Plate* plate, int k) {
+        const engine::Node* label = plate->label(k);
+        const engine::Vec2 at = label->getParent()->convertToWorldSpace(label->getPosition());
+        const engine::Vec2 hub = plate->convertToWorldSpace(engine::Vec2(0, 0));
+        return std::atan2(at.x - hub.x, at.y - hub.y) * 180.0 / std::numbers::pi;
     }
 
     // Plays the end of a round the game has locked: "bonus/click", the dialog, the way back.
