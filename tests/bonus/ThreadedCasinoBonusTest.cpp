@@ -18,11 +18,9 @@
 #include "core/data/LocalData.h"
 #include "core/fly/AllFlyingManager.h"
 #include "core/navigation/GameManager.h"
-#include "core/screen/ScreenAdapter.h"
 #include "core/text/TextSprite.h"
 #include "core/topbar/TopPanel.h"
 #include "core/tutorial/TutorialManager.h"
-#include "core/utils/RandomUtil.h"
 #include "core/utils/StaticAutoRelease.h"
 #include "core/utils/Utils.h"
 #include "machine/catalog/SceneType.h"
@@ -30,7 +28,6 @@
 #include "machine/show/CasinoShowImpl.h"
 #include "machine/venues/ControlFactory.h"
 #include "machine/venues/VenueAssembly.h"
-#include "platform/director/GLView.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Sprite.h"
@@ -38,6 +35,7 @@
 #include "screens/CasinoViewImpl.h"
 #include "screens/LevelUpDialog.h"
 #include "testserver/Scenario.h"
+#include "tests/bonus/support/BonusServerFixture.h"
 #include "tests/net/GameCommandsFixture.h"
 
 namespace {
@@ -61,14 +59,7 @@ protected:
     void SetUp() override {
         GameCommandsTest::SetUp();
         if (HasFatalFailure()) return;
-        auto* view = engine::GLView::create("test");
-        view->setFrameSize(960, 640);
-        view->setDesignResolutionSize(960, 640, engine::ResolutionPolicy::EXACT_FIT);
-        engine::Director::getInstance()->setOpenGLView(view);
-        ScreenAdapter::InitAdaptingResolution();
-        RandomUtil::seed(7);
-        MusicPlayer::EffectEnabled = true;
-        MusicPlayer::MusicEnabled = true;
+        lvtest::setUpBonusScreen();
         savedScreens = VenueAssembly::screens;
         VenueAssembly::screens.casino = &CasinoViewImpl::create;
         GameManager::scenes.bonusGame = &BonusFactory::load;

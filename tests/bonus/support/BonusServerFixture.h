@@ -27,19 +27,24 @@ namespace lvtest {
 
 using Script = std::vector<std::vector<std::int32_t>>;
 
+// The 960 x 640 window the bonus games are laid out for, a fixed random seed and both sound switches on.
+inline void setUpBonusScreen() {
+    auto* view = engine::GLView::create("test");
+    view->setFrameSize(960, 640);
+    view->setDesignResolutionSize(960, 640, engine::ResolutionPolicy::EXACT_FIT);
+    engine::Director::getInstance()->setOpenGLView(view);
+    ScreenAdapter::InitAdaptingResolution();
+    RandomUtil::seed(7);
+    MusicPlayer::EffectEnabled = true;
+    MusicPlayer::MusicEnabled = true;
+}
+
 class BonusServerFixture : public gamecmd::GameCommandsTest {
 protected:
     void SetUp() override {
         GameCommandsTest::SetUp();
         if (HasFatalFailure()) return;
-        auto* view = engine::GLView::create("test");
-        view->setFrameSize(960, 640);
-        view->setDesignResolutionSize(960, 640, engine::ResolutionPolicy::EXACT_FIT);
-        engine::Director::getInstance()->setOpenGLView(view);
-        ScreenAdapter::InitAdaptingResolution();
-        RandomUtil::seed(7);
-        MusicPlayer::EffectEnabled = true;
-        MusicPlayer::MusicEnabled = true;
+        setUpBonusScreen();
         UserData::placeId = 20000;
         SceneType::setCurrentIndex(0);
         UserData::totalWin = 0;
