@@ -133,16 +133,7 @@ protected:
             t::tapNode(levelUp->getCollectButton());
         }
     }
-    static CasinoBonusView* find() {
-        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-        CasinoBonusView* found = nullptr;
-        if (scene) {
-            scene->visitInDrawOrder([&](engine::Node* n) {
-                if (!found) found = dynamic_cast<CasinoBonusView*>(n);
-            });
-        }
-        return found;
-    }
+    static CasinoBonusView* find() { return lvtest::findOnScene<CasinoBonusView>(); }
     // The guess button pressed; stepped until the first card waits for a guess (or the game went).
     CasinoBonusView* guess() {
         screen->clickGuessButton(nullptr);

@@ -39,6 +39,19 @@ inline void setUpBonusScreen() {
     MusicPlayer::MusicEnabled = true;
 }
 
+// The first node of this type on the running scene, in draw order.
+template <class View>
+View* findOnScene() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    View* found = nullptr;
+    if (scene) {
+        scene->visitInDrawOrder([&](engine::Node* n) {
+            if (!found) found = dynamic_cast<View*>(n);
+        });
+    }
+    return found;
+}
+
 class BonusServerFixture : public gamecmd::GameCommandsTest {
 protected:
     void SetUp() override {
@@ -101,18 +114,8 @@ protected:
         return findCircus();
     }
     static CircusBonusView* findCircus() { return findView<CircusBonusView>(); }
-    // The first node of this type on the running scene, in draw order.
     template <class View>
-    static View* findView() {
-        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-        View* found = nullptr;
-        if (scene) {
-            scene->visitInDrawOrder([&](engine::Node* n) {
-                if (!found) found = dynamic_cast<View*>(n);
-            });
-        }
-        return found;
-    }
+    static View* findView() { return findOnScene<View>(); }
     // Taps the first untapped balloon of the current train, as a player's finger would.
     static bool tapNext(CircusBonusView* view) {
         CircusBonusTrain* train = view->currentTrain();
