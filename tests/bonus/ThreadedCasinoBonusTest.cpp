@@ -69,11 +69,7 @@ protected:
         enter();
     }
     void TearDown() override {
-        NetworkHelper::Impl->cancel_all();
-        engine::Director::getInstance()->popToRootScene();
-        t::stepFrames(2);
-        if (control) control->removeFromParent();
-        t::stepFrames(1);
+        lvtest::leaveBonusScreen(control);
         GameManager::scenes.bonusGame = nullptr;
         VenueAssembly::screens = savedScreens;
         TutorialManager::destroyInstance();

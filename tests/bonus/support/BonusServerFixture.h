@@ -39,6 +39,16 @@ inline void setUpBonusScreen() {
     MusicPlayer::MusicEnabled = true;
 }
 
+// The way out of a test: requests still out cancelled, the scenes above the first one dropped, and
+// the root the test put there removed.
+inline void leaveBonusScreen(engine::Node* root) {
+    NetworkHelper::Impl->cancel_all();
+    engine::Director::getInstance()->popToRootScene();
+    engine::testing::stepFrames(2);
+    if (root) root->removeFromParent();
+    engine::testing::stepFrames(1);
+}
+
 // The first node of this type on the running scene, in draw order.
 template <class View>
 View* findOnScene() {
@@ -69,11 +79,7 @@ protected:
         engine::testing::stepFrames(1);
     }
     void TearDown() override {
-        NetworkHelper::Impl->cancel_all();
-        engine::Director::getInstance()->popToRootScene();
-        engine::testing::stepFrames(2);
-        if (machine) machine->removeFromParent();
-        engine::testing::stepFrames(1);
+        leaveBonusScreen(machine);
         MusicPlayer::EffectEnabled = true;
         MusicPlayer::MusicEnabled = true;
         GameCommandsTest::TearDown();
